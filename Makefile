@@ -1,0 +1,47 @@
+# Front door of the project: `make test`, `make bench`, `make demo`.
+JOBS    ?= $(shell nproc)
+BUILD   ?= build
+ASAN    ?= build-asan
+TSAN    ?= build-tsan
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test test-plain test-asan test-tsan bench demo clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test-plain: build
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+
+test-asan: deps
+	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPET_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest -j $(JOBS) --output-on-failure -LE no-sanitize
+
+test-tsan: deps
+	@cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPET_TSAN=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(TSAN) -j $(JOBS)
+	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) --output-on-failure -L tsan
+
+# Every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the tests labelled "tsan" under ThreadSanitizer.
+test: test-plain test-asan test-tsan
+
+bench: build
+	@for b in $$(find $(BUILD)/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x 2>/dev/null | sort); do \
+		echo "== $$b"; $$b || exit 1; done
+
+demo: build
+	@if [ -x $(BUILD)/demo/petview ]; then $(BUILD)/demo/petview; else echo "petview is not built yet"; fi
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(TSAN)
