@@ -1,0 +1,6 @@
+#pragma once
+// The library's public header: everything a client needs to drive the library, and the client-side
+// services the library calls back into.
+
+#include "app/ClientInterfaces.h"
+#include "app/SharedRecords.h"

@@ -1,0 +1,127 @@
+// The client-side interfaces keep the table positions the client was built against, and the
+// recording client behaves as the tests of every other folder expect.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "app/PetEngine.h"
+#include "tests/support/RecordingClient.h"
+
+namespace {
+
+using pettest::ClientPart;
+using pettest::RecordingClient;
+
+// A pointer to a virtual member holds 1 + the byte offset of its table entry.
+template <typename Member>
+std::ptrdiff_t SlotOf(Member member) {
+    struct Representation {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adjust;
+    };
+    static_assert(sizeof(Member) == sizeof(Representation));
+    Representation rep;
+    std::memcpy(&rep, &member, sizeof rep);
+    EXPECT_EQ(rep.ptr % sizeof(void*), 1u) << "not a virtual member";
+    return static_cast<std::ptrdiff_t>((rep.ptr - 1) / sizeof(void*));
+}
+
+TEST(ClientInterfaces, OperationsSitAtTheirSlots) {
+    EXPECT_EQ(SlotOf(&IServiceInterfaceManager::GetInterface), 2);
+    EXPECT_EQ(SlotOf(&IKivLogTrace::Trace), 2);
+    EXPECT_EQ(SlotOf(&IActionSystemMgr::OnActorStartMoving), 5);
+    EXPECT_EQ(SlotOf(&IActionSystemMgr::OnActorArrived), 6);
+    EXPECT_EQ(SlotOf(&IActionSystemMgr::OnActorRotationFinished), 7);
+    EXPECT_EQ(SlotOf(&IKivNpcLogicModule::OnNpcArrived), 20);
+    EXPECT_EQ(SlotOf(&INavigationSystemMgr::QueryContinue), 1);
+    EXPECT_EQ(SlotOf(&INavigationSystemMgr::OnActorArrived), 4);
+}
+
+TEST(ClientInterfaces, RecordsHaveTheirWireSizes) {
+    EXPECT_EQ(sizeof(ActorKey), 8u);
+    EXPECT_EQ(offsetof(ActorKey, type), 4u);
+    EXPECT_EQ(sizeof(PathPointList), 4u + 20u * 32u);
+    EXPECT_EQ(offsetof(PathPointList, points), 4u);
+    EXPECT_EQ(offsetof(PathPoint, length), 16u);
+}
+
+TEST(RecordingClient, ExportIsVisibleToTheDynamicLinker) {
+    void* program = dlopen(nullptr, RTLD_NOW);
+    ASSERT_NE(program, nullptr);
+    auto proc = reinterpret_cast<GetServiceInterfaceManagerProc>(dlsym(program, "GetServiceInterfaceManager"));
+    dlclose(program);
+    ASSERT_NE(proc, nullptr);
+    EXPECT_EQ(proc(), RecordingClient::Get().Manager());
+    EXPECT_EQ(proc(), RecordingClient::Get().Manager()) << "one stable manager";
+    RecordingClient::Get().SetPresent(ClientPart::Manager, false);
+    EXPECT_EQ(proc(), nullptr);
+    EXPECT_EQ(RecordingClient::Get().ExportCount(), 3);
+}
+
+TEST(RecordingClient, HandsOutPresentInterfacesAndLogsEveryCallInOrder) {
+    RecordingClient& client = RecordingClient::Get();
+    IServiceInterfaceManager* manager = client.Manager();
+    client.SetPresent(ClientPart::NpcLogic, false);
+
+    auto* trace = static_cast<IKivLogTrace*>(manager->GetInterface("IKivLogTrace"));
+    auto* action = static_cast<IActionSystemMgr*>(manager->GetInterface("IActionSystemMgr"));
+    EXPECT_EQ(manager->GetInterface("IKivNpcLogicModule"), nullptr);
+    auto* nav = static_cast<INavigationSystemMgr*>(manager->GetInterface("INavigationSystemMgr"));
+    EXPECT_EQ(manager->GetInterface("ISomethingElse"), nullptr);
+    EXPECT_EQ(manager->GetInterface(nullptr), nullptr);
+    ASSERT_EQ(trace, client.LogTrace());
+    ASSERT_EQ(action, client.ActionSystem());
+    ASSERT_EQ(nav, client.NavigationSystem());
+
+    ActorKey key{7, 2};
+    trace->Trace(4, "ModelMgr", 4, "Error Loading nif from a.nif failed\n");
+    trace->Trace(6, nullptr, 1, "line");
+    action->OnActorArrived(&key);
+    client.NpcLogic()->OnNpcArrived(7);
+    nav->OnActorArrived(7);
+
+    EXPECT_EQ(client.GetInterfaceCount(), 6);
+    const std::vector<std::string> expected = {
+        "Trace(4, ModelMgr, 4, Error Loading nif from a.nif failed\n)",
+        "Trace(6, null, 1, line)",
+        "IActionSystemMgr::OnActorArrived(7, 2)",
+        "IKivNpcLogicModule::OnNpcArrived(7)",
+        "INavigationSystemMgr::OnActorArrived(7)",
+    };
+    EXPECT_EQ(client.Log(), expected);
+    EXPECT_EQ(client.Log(true).front(), "GetInterface(IKivLogTrace)");
+    ASSERT_EQ(client.Traces().size(), 2u);
+    EXPECT_FALSE(client.Traces()[1].hasModule);
+}
+
+TEST(RecordingClient, ScriptedAnswersComeInOrderThenTheDefault) {
+    RecordingClient& client = RecordingClient::Get();
+    ActorKey key{1, 0};
+    client.ScriptStartMoving({false, true, false}, false);
+    client.ScriptQueryContinue({true});
+    EXPECT_FALSE(client.ActionSystem()->OnActorStartMoving(&key));
+    EXPECT_TRUE(client.ActionSystem()->OnActorStartMoving(&key));
+    EXPECT_FALSE(client.ActionSystem()->OnActorStartMoving(&key));
+    EXPECT_FALSE(client.ActionSystem()->OnActorStartMoving(&key));
+    EXPECT_TRUE(client.NavigationSystem()->QueryContinue());
+    EXPECT_TRUE(client.NavigationSystem()->QueryContinue());
+    client.ScriptQueryContinue({}, false);
+    EXPECT_FALSE(client.NavigationSystem()->QueryContinue());
+}
+
+TEST(RecordingClient, EveryTestStartsFromAFreshClient) {
+    // The tests above withdrew interfaces and left calls in the log.
+    RecordingClient& client = RecordingClient::Get();
+    EXPECT_TRUE(client.Calls().empty());
+    EXPECT_EQ(client.GetInterfaceCount(), 0);
+    EXPECT_TRUE(client.IsPresent(ClientPart::Manager));
+    EXPECT_TRUE(client.IsPresent(ClientPart::NpcLogic));
+    ActorKey key{1, 0};
+    EXPECT_TRUE(client.ActionSystem()->OnActorStartMoving(&key));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// The client side that every test executable carries: the export "GetServiceInterfaceManager" and
+// one stable manager behind it, handing out recording fakes of the client's interfaces. Every call
+// the library makes on them lands, in order, in one log. Before each test the client is reset: every
+// interface present, the log empty, the scripted answers cleared.
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/ClientInterfaces.h"
+
+extern "C" IServiceInterfaceManager* GetServiceInterfaceManager();
+
+namespace pettest {
+
+// The interfaces a test can withdraw. Without the manager the export returns null.
+enum class ClientPart { Manager, LogTrace, ActionSystem, NpcLogic, NavigationSystem };
+
+struct ClientCall {
+    enum class Op {
+        GetInterface,             // name
+        Trace,                    // category, module, level, text
+        OnActorStartMoving,       // key
+        OnActorArrived,           // key
+        OnActorRotationFinished,  // key
+        OnNpcArrived,             // clientId
+        NavOnActorArrived,        // clientId
+        QueryContinue,
+    };
+    Op op = Op::GetInterface;
+    std::string name;
+    int32_t category = 0;
+    bool hasModule = false;
+    std::string module;
+    int32_t level = 0;
+    std::string text;
+    ActorKey key{};
+    uint32_t clientId = 0;
+
+    // One line, e.g. "IActionSystemMgr::OnActorArrived(7, 2)", "Trace(0, null, 1, ...)".
+    std::string Describe() const;
+};
+
+class RecordingClient {
+public:
+    static RecordingClient& Get();
+
+    // Every interface present, log and lookup counts cleared, answers back to their defaults.
+    void Reset();
+
+    void SetPresent(ClientPart part, bool present);
+    bool IsPresent(ClientPart part) const;
+
+    // Answers of OnActorStartMoving / QueryContinue: the scripted ones in order, then `thereafter`.
+    void ScriptStartMoving(std::vector<bool> answers, bool thereafter = true);
+    void ScriptQueryContinue(std::vector<bool> answers, bool thereafter = true);
+
+    // The whole ordered log, and views of it.
+    std::vector<ClientCall> Calls() const;
+    std::vector<ClientCall> Traces() const;
+    // Describe() of every call; interface lookups only when asked for.
+    std::vector<std::string> Log(bool withLookups = false) const;
+    void ClearLog();
+
+    int GetInterfaceCount() const;
+    int ExportCount() const;
+
+    IServiceInterfaceManager* Manager();
+    IKivLogTrace* LogTrace();
+    IActionSystemMgr* ActionSystem();
+    IKivNpcLogicModule* NpcLogic();
+    INavigationSystemMgr* NavigationSystem();
+
+    // Called by the fakes.
+    void Record(ClientCall call);
+    bool NextAnswer(ClientCall::Op op);
+    void* Lookup(const char* name);
+    IServiceInterfaceManager* Export();
+
+private:
+    RecordingClient() = default;
+
+    mutable std::mutex mutex_;
+    bool present_[5] = {true, true, true, true, true};
+    std::vector<ClientCall> calls_;
+    std::deque<bool> startMovingScript_;
+    bool startMovingThereafter_ = true;
+    std::deque<bool> queryContinueScript_;
+    bool queryContinueThereafter_ = true;
+    int getInterfaceCount_ = 0;
+    int exportCount_ = 0;
+};
+
+}  // namespace pettest
