@@ -3,4 +3,5 @@
 // services the library calls back into.
 
 #include "app/ClientInterfaces.h"
+#include "app/IApp.h"
 #include "app/SharedRecords.h"

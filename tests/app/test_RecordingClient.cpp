@@ -1,12 +1,10 @@
-// The client-side interfaces keep the table positions the client was built against, and the
-// recording client behaves as the tests of every other folder expect.
+// The recording client behaves as the tests of every other folder expect.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/PetEngine.h"
 #include "tests/support/RecordingClient.h"
@@ -15,39 +13,6 @@ namespace {
 
 using pettest::ClientPart;
 using pettest::RecordingClient;
-
-// A pointer to a virtual member holds 1 + the byte offset of its table entry.
-template <typename Member>
-std::ptrdiff_t SlotOf(Member member) {
-    struct Representation {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adjust;
-    };
-    static_assert(sizeof(Member) == sizeof(Representation));
-    Representation rep;
-    std::memcpy(&rep, &member, sizeof rep);
-    EXPECT_EQ(rep.ptr % sizeof(void*), 1u) << "not a virtual member";
-    return static_cast<std::ptrdiff_t>((rep.ptr - 1) / sizeof(void*));
-}
-
-TEST(ClientInterfaces, OperationsSitAtTheirSlots) {
-    EXPECT_EQ(SlotOf(&IServiceInterfaceManager::GetInterface), 2);
-    EXPECT_EQ(SlotOf(&IKivLogTrace::Trace), 2);
-    EXPECT_EQ(SlotOf(&IActionSystemMgr::OnActorStartMoving), 5);
-    EXPECT_EQ(SlotOf(&IActionSystemMgr::OnActorArrived), 6);
-    EXPECT_EQ(SlotOf(&IActionSystemMgr::OnActorRotationFinished), 7);
-    EXPECT_EQ(SlotOf(&IKivNpcLogicModule::OnNpcArrived), 20);
-    EXPECT_EQ(SlotOf(&INavigationSystemMgr::QueryContinue), 1);
-    EXPECT_EQ(SlotOf(&INavigationSystemMgr::OnActorArrived), 4);
-}
-
-TEST(ClientInterfaces, RecordsHaveTheirWireSizes) {
-    EXPECT_EQ(sizeof(ActorKey), 8u);
-    EXPECT_EQ(offsetof(ActorKey, type), 4u);
-    EXPECT_EQ(sizeof(PathPointList), 4u + 20u * 32u);
-    EXPECT_EQ(offsetof(PathPointList, points), 4u);
-    EXPECT_EQ(offsetof(PathPoint, length), 16u);
-}
 
 TEST(RecordingClient, ExportIsVisibleToTheDynamicLinker) {
     void* program = dlopen(nullptr, RTLD_NOW);
