@@ -51,7 +51,9 @@ void NiPath::RemoveDotDots(std::string& path) {
         const std::string component = path.substr(i, end - i);
         if (end == path.size() && (component == "." || component == "..")) endsWithSeparator = true;
         if (component == "..") {
-            const bool removable = !parts.empty() && parts.back() != ".." && !IsDrive(parts.back());
+            // A drive and a network path's server stay.
+            const bool removable = !parts.empty() && parts.back() != ".." && !IsDrive(parts.back()) &&
+                                   !(prefix == "\\\\" && parts.size() == 1);
             if (removable)
                 parts.pop_back();
             else if (prefix.empty() && (parts.empty() || parts.back() == ".."))

@@ -14,7 +14,7 @@ public:
     static void Standardize(std::string& path);
 
     // In place, on a standardised path: "." components go and each ".." removes the component
-    // before it (never a drive or the network pair; leading ".." of a relative path stay). A path
+    // before it (never a drive or a network path's server; leading ".." of a relative path stay). A path
     // that ended in a separator, "." or ".." ends in a separator.
     static void RemoveDotDots(std::string& path);
 
