@@ -8,10 +8,16 @@
 // Everything libpetwin.so offers to its users.
 #define PETWIN_API __attribute__((visibility("default")))
 
-// Calling conventions mean nothing on this host.
+// Calling conventions mean nothing on this host. Graphics headers may have defined them already.
+#ifndef WINAPI
 #define WINAPI
+#endif
+#ifndef CALLBACK
 #define CALLBACK
+#endif
+#ifndef APIENTRY
 #define APIENTRY
+#endif
 
 typedef int32_t BOOL;
 typedef uint8_t BYTE;
