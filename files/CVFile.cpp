@@ -1,0 +1,3 @@
+#include "files/CVFile.h"
+
+void CVFile::Close() { flags_ = 0; }
