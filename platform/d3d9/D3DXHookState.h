@@ -1,0 +1,12 @@
+// What the D3DX objects report to their test hooks (D3DXTestHooks.h).
+#pragma once
+
+#include "platform/d3d9/D3DXTestHooks.h"
+
+// True when a test asked this creation to fail; consumes one such request.
+bool D3DXCreationShouldFail(d3dxtest::Creation kind);
+
+enum class D3DXLifecycleEvent { LostDevice, ResetDevice, Release, Destroyed };
+// A new object starts with zero counts (an address may be reused after a destruction).
+void D3DXCountCreated(const void* object);
+void D3DXCount(const void* object, D3DXLifecycleEvent event);
