@@ -13,7 +13,7 @@ bool CVDiskFile::Open(const char* name, uint32_t flags) {
     if (!file) return false;
     if (file_) std::fclose(file_);
     file_ = file;
-    flags_ = flags;
+    flags_.store(flags, std::memory_order_release);
     std::fseek(file_, 0, SEEK_END);
     const long size = std::ftell(file_);
     size_ = size > 0 ? static_cast<uint32_t>(size) : 0;

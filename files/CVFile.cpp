@@ -1,3 +1,3 @@
 #include "files/CVFile.h"
 
-void CVFile::Close() { flags_ = 0; }
+void CVFile::Close() { flags_.store(0, std::memory_order_release); }

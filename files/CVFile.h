@@ -2,6 +2,7 @@
 // The file object that every open of the file system hands out, from a pack entry or the disk.
 // Objects are pooled: flags 0 marks a free object, any other value one in use by a single opener.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -26,8 +27,8 @@ public:
     virtual int32_t Seek(int32_t offset, int32_t origin) = 0;
     virtual ~CVFile() = default;
 
-    uint32_t GetFlags() const { return flags_; }
-    bool IsFree() const { return flags_ == 0; }
+    uint32_t GetFlags() const { return flags_.load(std::memory_order_acquire); }
+    bool IsFree() const { return GetFlags() == 0; }
     // The name the object was opened under: the index key for a pack entry, the name passed in for
     // a disk file.
     const std::string& GetName() const { return name_; }
@@ -37,7 +38,9 @@ public:
 protected:
     friend class PackFileSystem;
 
-    uint32_t flags_ = 0;
+    // Closing takes no lock, while the next open looks for free objects under the file system's
+    // lock on another thread: the flags hand the object over, after everything else is done with it.
+    std::atomic<uint32_t> flags_ = 0;
     std::string name_;
     uint32_t size_ = 0;
 };

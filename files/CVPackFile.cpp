@@ -23,13 +23,13 @@ bool CVPackFile::Open(const PackEntry& entry, uint32_t flags) {
     }
     size_ = entry.uncompressedSize;
     position_ = 0;
-    flags_ = flags;
+    flags_.store(flags, std::memory_order_release);
     return true;
 }
 
 void CVPackFile::Close() {
-    CVFile::Close();
     if (capacity_ > kRetainedCapacity) FreeBuffer();
+    CVFile::Close();
 }
 
 bool CVPackFile::Read(void* buffer, uint32_t count) {

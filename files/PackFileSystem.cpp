@@ -139,11 +139,11 @@ bool PackFileSystem::VFileExists(const char* name, uint8_t flags) {
 
 void PackFileSystem::CloseAll() {
     for (auto& file : diskPool_) {
-        file->flags_ = 0;
+        file->flags_.store(0, std::memory_order_release);
         file->Close();
     }
     for (auto& file : packPool_) {
-        file->flags_ = 0;
+        file->flags_.store(0, std::memory_order_release);
         file->Close();
     }
 }
