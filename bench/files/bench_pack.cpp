@@ -1,0 +1,281 @@
+// Pack entries read through the file system against inflating the same streams straight from
+// memory, with zlib's uncompress and with libdeflate, in the same run; and index lookups.
+//
+// At start-up a temporary work folder gets a pack of 2,000 entries of mixed sizes totalling about
+// 200 MB of compressible data, and a second one with a 20,000-entry index. The summary at the end
+// gives the pack read as a ratio of the faster in-memory inflater (target: at least 0.85).
+
+#include <benchmark/benchmark.h>
+#include <libdeflate.h>
+#include <stdlib.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/PackArchiveReader.h"
+#include "files/PackArchiveWriter.h"
+#include "files/PackFileSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kEntryCount = 2000;
+constexpr double kTotalBytes = 200.0 * 1024 * 1024;
+constexpr int kIndexEntryCount = 20000;
+constexpr int kLookups = 100000;
+
+struct Stream {
+    const unsigned char* data;
+    uint32_t compressedSize;
+    uint32_t size;
+};
+
+struct Fixture {
+    fs::path folder;
+    std::vector<std::string> names;
+    std::vector<unsigned char> archive;
+    std::vector<Stream> streams;
+    uint64_t totalBytes = 0;
+    uint32_t largest = 0;
+    std::unique_ptr<PackFileSystem> packs;
+    std::unique_ptr<PackFileSystem> index;
+    std::vector<std::string> existing;
+    std::vector<std::string> missing;
+};
+
+Fixture* g_fixture = nullptr;
+
+void WriteBytes(const fs::path& path, const void* bytes, size_t size) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+// Asset-like content: runs of words, numbers and low-entropy binary, which compress 3 to 5 times.
+std::string MakePool(size_t size) {
+    static const char* const kWords[] = {"NiNode ", "NiTriShape ", "texture ", "alpha ", "Bip01 ", "Spine ",
+                                         "Pelvis ", "skin ", "vertex ", "normal ", "uv ", "keyframe ",
+                                         "sequence ", "idle ", "walk ", "run "};
+    std::mt19937 random(42);
+    std::string pool;
+    pool.reserve(size + 64);
+    while (pool.size() < size) {
+        switch (random() % 3) {
+            case 0:
+                for (int i = 0; i < 8; ++i) pool += kWords[random() % 16];
+                break;
+            case 1:
+                pool += std::to_string(random() % 100000) + "." + std::to_string(random() % 1000) + " ";
+                break;
+            default:
+                for (int i = 0; i < 48; ++i) pool.push_back(static_cast<char>(0x40 + random() % 12));
+        }
+    }
+    pool.resize(size);
+    return pool;
+}
+
+void MountIn(const fs::path& work, std::unique_ptr<PackFileSystem>& out) {
+    const fs::path before = fs::current_path();
+    fs::current_path(work);
+    out = std::make_unique<PackFileSystem>();
+    fs::current_path(before);
+}
+
+void BuildPack(Fixture& f) {
+    // Sizes: mostly small and medium entries, some up to 1 MB and some above it, scaled to the total.
+    std::mt19937 random(7);
+    std::vector<double> weights;
+    double sum = 0;
+    for (int i = 0; i < kEntryCount; ++i) {
+        const int kind = static_cast<int>(random() % 20);
+        const double low = kind < 12 ? 4e3 : kind < 18 ? 64e3 : kind < 19 ? 512e3 : 1.2e6;
+        const double high = kind < 12 ? 64e3 : kind < 18 ? 400e3 : kind < 19 ? 1e6 : 3e6;
+        weights.push_back(low + (high - low) * (random() % 1000) / 1000.0);
+        sum += weights.back();
+    }
+    const std::string pool = MakePool(8 * 1024 * 1024);
+    PackArchiveWriter writer;
+    std::string data;
+    for (int i = 0; i < kEntryCount; ++i) {
+        const size_t size = static_cast<size_t>(weights[i] * kTotalBytes / sum);
+        data.clear();
+        for (size_t at = random() % pool.size(); data.size() < size; at = 0) data += pool.substr(at, size - data.size());
+        char name[64];
+        std::snprintf(name, sizeof name, "Data\\Models\\Pet%04d\\body.nif", i);
+        f.names.push_back(name);
+        writer.Add(name, data.data(), data.size());
+    }
+    f.archive = writer.Finish();
+    WriteBytes(f.folder / "packs" / "datas" / "assets.pak", f.archive.data(), f.archive.size());
+    const std::string list = BuildPackageList({"assets.pak"});
+    WriteBytes(f.folder / "packs" / "datas" / "package.cfg", list.data(), list.size());
+
+    // The streams as the index describes them, for the in-memory runs.
+    PackArchiveReader reader;
+    reader.Open((f.folder / "packs" / "datas" / "assets.pak").c_str());
+    PackIndexRecord record;
+    for (bool more = reader.FirstEntry(record); more; more = reader.NextEntry(record)) {
+        f.streams.push_back({f.archive.data() + record.dataOffset, record.compressedSize, record.uncompressedSize});
+        f.totalBytes += record.uncompressedSize;
+        f.largest = std::max(f.largest, record.uncompressedSize);
+    }
+    MountIn(f.folder / "packs", f.packs);
+}
+
+void BuildIndex(Fixture& f) {
+    PackArchiveWriter writer(1);
+    char name[96];
+    for (int i = 0; i < kIndexEntryCount; ++i) {
+        std::snprintf(name, sizeof name, "data\\npc\\%03d\\model%05d.nif", i % 500, i);
+        writer.Add(name, name, 16);
+    }
+    const std::vector<unsigned char> archive = writer.Finish();
+    WriteBytes(f.folder / "index" / "datas" / "index.pak", archive.data(), archive.size());
+    const std::string list = BuildPackageList({"index.pak"});
+    WriteBytes(f.folder / "index" / "datas" / "package.cfg", list.data(), list.size());
+    MountIn(f.folder / "index", f.index);
+
+    // Names as callers pass them: mixed case and either separator.
+    std::mt19937 random(3);
+    for (int i = 0; i < kLookups; ++i) {
+        const int n = static_cast<int>(random() % kIndexEntryCount);
+        std::snprintf(name, sizeof name, "Data/NPC/%03d/Model%05d.nif", n % 500, n);
+        f.existing.push_back(name);
+        std::snprintf(name, sizeof name, "Data/NPC/%03d/Model%05d.kf", n % 500, n);
+        f.missing.push_back(name);
+    }
+}
+
+void PackFileRead(benchmark::State& state) {
+    Fixture& f = *g_fixture;
+    std::vector<unsigned char> out(f.largest);
+    for (auto _ : state) {
+        for (const std::string& name : f.names) {
+            CVFile* file = f.packs->OpenVFile(name.c_str(), kVFileRead);
+            if (!file || !file->Read(out.data(), file->GetSize())) {
+                state.SkipWithError("a pack entry did not open");
+                return;
+            }
+            file->Close();
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.totalBytes));
+}
+
+void ZlibFromMemory(benchmark::State& state) {
+    Fixture& f = *g_fixture;
+    std::vector<unsigned char> out(f.largest);
+    for (auto _ : state) {
+        for (const Stream& s : f.streams) {
+            uLongf length = s.size;
+            if (uncompress(out.data(), &length, s.data, s.compressedSize) != Z_OK || length != s.size) {
+                state.SkipWithError("a stream did not inflate");
+                return;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.totalBytes));
+}
+
+void LibdeflateFromMemory(benchmark::State& state) {
+    Fixture& f = *g_fixture;
+    std::vector<unsigned char> out(f.largest);
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        for (const Stream& s : f.streams) {
+            size_t length = 0;
+            if (libdeflate_zlib_decompress(decompressor, s.data, s.compressedSize, out.data(), s.size, &length) !=
+                    LIBDEFLATE_SUCCESS ||
+                length != s.size) {
+                state.SkipWithError("a stream did not inflate");
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_decompressor(decompressor);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.totalBytes));
+}
+
+void Lookups(benchmark::State& state, const std::vector<std::string>& names, bool expected) {
+    PackFileSystem& index = *g_fixture->index;
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            if (index.VFileExists(name.c_str(), 1) != expected) {
+                state.SkipWithError("a lookup gave the wrong answer");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+}
+
+void LookupExisting(benchmark::State& state) { Lookups(state, g_fixture->existing, true); }
+void LookupMissing(benchmark::State& state) { Lookups(state, g_fixture->missing, false); }
+
+// Keeps each benchmark's time per iteration for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            if (!run.error_occurred && run.iterations > 0)
+                seconds[name.substr(0, name.find('/'))] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::string pattern = (fs::temp_directory_path() / "bench-pack-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    Fixture fixture;
+    fixture.folder = pattern;
+    g_fixture = &fixture;
+    BuildPack(fixture);
+    BuildIndex(fixture);
+    std::printf("pack: %d entries, %.1f MB inflated, %.1f MB compressed; index: %zu entries\n", kEntryCount,
+                fixture.totalBytes / 1048576.0, fixture.archive.size() / 1048576.0, fixture.index->GetIndex().size());
+
+    benchmark::RegisterBenchmark("PackFileRead", PackFileRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+    benchmark::RegisterBenchmark("ZlibFromMemory", ZlibFromMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+    benchmark::RegisterBenchmark("LibdeflateFromMemory", LibdeflateFromMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+    benchmark::RegisterBenchmark("LookupExisting", LookupExisting)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("LookupMissing", LookupMissing)->Unit(benchmark::kMillisecond)->UseRealTime();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto& s = reporter.seconds;
+    if (s.count("PackFileRead") && s.count("ZlibFromMemory") && s.count("LibdeflateFromMemory")) {
+        const double fastest = std::min(s["ZlibFromMemory"], s["LibdeflateFromMemory"]);
+        std::printf("\npack read through CVPackFile: %.0f MB/s; from memory: zlib %.0f MB/s, libdeflate %.0f MB/s\n",
+                    fixture.totalBytes / 1048576.0 / s["PackFileRead"], fixture.totalBytes / 1048576.0 / s["ZlibFromMemory"],
+                    fixture.totalBytes / 1048576.0 / s["LibdeflateFromMemory"]);
+        std::printf("pack read / faster in-memory inflate: %.2fx (target >= 0.85x)\n", fastest / s["PackFileRead"]);
+    }
+    if (s.count("LookupExisting") && s.count("LookupMissing"))
+        std::printf("lookups in a %d-entry index: existing %.0f ns, missing %.0f ns per lookup\n", kIndexEntryCount,
+                    s["LookupExisting"] * 1e9 / kLookups, s["LookupMissing"] * 1e9 / kLookups);
+
+    fixture.packs.reset();
+    fixture.index.reset();
+    std::error_code ignored;
+    fs::remove_all(fixture.folder, ignored);
+    return 0;
+}
