@@ -44,3 +44,7 @@ protected:
     std::string name_;
     uint32_t size_ = 0;
 };
+
+// Reads count bytes and returns how far the read moved the file's position, so that a short read
+// from a pack file counts only what it copied (0 when the position did not advance).
+uint32_t ReadCountingPosition(CVFile& file, void* buffer, uint32_t count);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "files/CVFile.h"
+#include "files/NiVFile.h"
 #include "files/PackArchiveWriter.h"
 #include "files/PackFileSystem.h"
 #include "platform/win/WinTestHooks.h"
@@ -40,6 +41,16 @@ void PackWorkFolder::WritePackageList(const std::vector<std::string>& lines) con
 
 void PackWorkFolder::WriteDiskFile(const std::string& name, const std::string& bytes) const {
     folder_.WriteFile(name, bytes);
+}
+
+HookedFileSystem::HookedFileSystem() : fileSystem_(std::make_unique<PackFileSystem>()) {
+    InstallVFileHooks(fileSystem_.get());
+}
+
+HookedFileSystem::~HookedFileSystem() {
+    ForgetVFileSystem();
+    NiFile::SetFileCreateFunc(nullptr);
+    NiFile::SetFileAccessFunc(nullptr);
 }
 
 std::vector<unsigned char> BuildArchive(const PackContents& entries) {

@@ -3,6 +3,7 @@
 // root path while the object lives, with writers for archives, package lists and disk files.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "tests/support/TempDataFolder.h"
 
 class CVFile;
+class PackFileSystem;
 
 namespace pettest {
 
@@ -36,6 +38,21 @@ public:
 
 private:
     TempDataFolder folder_;
+};
+
+// A file system made in the current directory and installed as the engine's file hooks while the
+// object lives; the engine's disk defaults come back after.
+class HookedFileSystem {
+public:
+    HookedFileSystem();
+    ~HookedFileSystem();
+    HookedFileSystem(const HookedFileSystem&) = delete;
+    HookedFileSystem& operator=(const HookedFileSystem&) = delete;
+
+    PackFileSystem& Get() { return *fileSystem_; }
+
+private:
+    std::unique_ptr<PackFileSystem> fileSystem_;
 };
 
 // The archive bytes for the entries, as PackArchiveWriter makes them.

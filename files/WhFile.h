@@ -1,0 +1,42 @@
+#pragma once
+// An engine binary stream over a CVFile that opens its file on the first read (and tries again on
+// every read until it opens). It only reads.
+
+#include <cstdint>
+
+#include "platform/engine/NiBinaryStream.h"
+
+class CVFile;
+
+class WhFile : public NiBinaryStream {
+public:
+    static constexpr int kMaxNameLength = 259;
+
+    // name: a Windows path of at most 259 characters; a longer one is never cut short, so every
+    // read of it delivers nothing.
+    explicit WhFile(const char* name);
+    ~WhFile() override;
+
+    // Whether the file system existed when the stream was made (not whether the file exists).
+    bool IsOpen() const { return m_bOpen; }
+    explicit operator bool() const override { return IsOpen(); }
+    // Moves the file and the running position by count bytes; nothing before the first read has
+    // opened the file.
+    void Seek(int count) override;
+    void SetEndianSwap(bool doSwap) override;
+
+private:
+    unsigned int ReadFromFile(void* buffer, unsigned int bytes);
+
+    static unsigned int PlainRead(NiBinaryStream* stream, void* buffer, unsigned int bytes,
+                                  const unsigned int* componentSizes, unsigned int numComponents);
+    static unsigned int SwapRead(NiBinaryStream* stream, void* buffer, unsigned int bytes,
+                                 const unsigned int* componentSizes, unsigned int numComponents);
+    static unsigned int NoWrite(NiBinaryStream* stream, const void* buffer, unsigned int bytes,
+                                const unsigned int* componentSizes, unsigned int numComponents);
+
+    CVFile* m_pkFile = nullptr;
+    bool m_bOpen = false;
+    char m_acName[kMaxNameLength + 1] = {};
+    bool m_bNameFits = false;
+};
