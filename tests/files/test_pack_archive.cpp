@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ std::vector<std::string> MountedPaths(const PackFileSystem& fs) {
     return paths;
 }
 
+// Open file descriptors of this process.
+size_t OpenDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
 std::string OpenAndRead(PackFileSystem& fs, const char* name) {
     CVFile* file = fs.OpenVFile(name, kVFileRead);
     if (!file) return "<null>";
@@ -37,8 +45,11 @@ TEST(PackageList, MountsTheFirstTokenOfEachLineWhoseArchiveExists) {
         work.WriteArchive(archive, {{std::string("in\\") + archive, archive}});
     work.WritePackageList({"a.pak", "", "b.pak", "c.pak extra words d.pak", " \t ", "missing.pak", "  d.pak\r"});
 
+    const size_t descriptors = OpenDescriptors();
     PackFileSystem fs;
     EXPECT_EQ(MountedPaths(fs), (std::vector<std::string>{"datas\\a.pak", "datas\\b.pak", "datas\\c.pak", "datas\\d.pak"}));
+    // Each mounted archive stays open; nothing else does.
+    EXPECT_EQ(OpenDescriptors(), descriptors + 4);
     EXPECT_EQ(fs.GetIndex().size(), 4u);
     EXPECT_EQ(OpenAndRead(fs, "in\\c.pak"), "c.pak");
 }
