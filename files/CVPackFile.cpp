@@ -1,10 +1,10 @@
 #include "files/CVPackFile.h"
 
 #include <cstring>
-#include <new>
 
 #include "files/PackArchiveReader.h"
 #include "files/PackFileSystem.h"
+#include "platform/engine/NiMemory.h"
 
 CVPackFile::~CVPackFile() { FreeBuffer(); }
 
@@ -13,7 +13,7 @@ bool CVPackFile::Open(const PackEntry& entry, uint32_t flags) {
     if (capacity_ < entry.uncompressedSize) {
         FreeBuffer();
         // The size comes from the archive: a failed allocation is a failed open, not the end of the process.
-        buffer_ = new (std::nothrow) unsigned char[entry.uncompressedSize];
+        buffer_ = NiAlloc<unsigned char>(entry.uncompressedSize);
         if (!buffer_) return false;
         capacity_ = entry.uncompressedSize;
     }
@@ -56,7 +56,7 @@ int32_t CVPackFile::Seek(int32_t offset, int32_t origin) {
 }
 
 void CVPackFile::FreeBuffer() {
-    delete[] buffer_;
+    NiFree(buffer_);
     buffer_ = nullptr;
     capacity_ = 0;
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
+#include "platform/engine/NiMemory.h"
 #include "platform/win/Windows.h"
 
 namespace {
@@ -27,7 +27,7 @@ PackArchiveReader::~PackArchiveReader() { Release(); }
 bool PackArchiveReader::Open(const char* archivePath) {
     Release();
     if (!archivePath) return false;
-    scratch_ = new (std::nothrow) unsigned char[kScratchCapacity];
+    scratch_ = NiAlloc<unsigned char>(kScratchCapacity);
     if (!scratch_ || !inflater_.IsReady()) return false;
     scratchCapacity_ = kScratchCapacity;
     file_ = HostFileOpen(archivePath, "rb");
@@ -109,10 +109,11 @@ bool PackArchiveReader::ReadEntryData(void* destination, uint32_t destinationSiz
     if (static_cast<uint64_t>(dataOffset) + compressedSize > static_cast<uint64_t>(fileSize_)) return false;
     if (std::fseek(file_, static_cast<long>(dataOffset), SEEK_SET) != 0) return false;
 
-    std::unique_ptr<unsigned char[]> temporary;
+    // A failed allocation is a failed read, which the caller answers from the disk.
+    std::unique_ptr<unsigned char, decltype(&NiFree)> temporary(nullptr, &NiFree);
     unsigned char* source = scratch_;
     if (compressedSize > scratchCapacity_) {
-        temporary.reset(new (std::nothrow) unsigned char[compressedSize]);
+        temporary.reset(NiAlloc<unsigned char>(compressedSize));
         if (!temporary) return false;
         source = temporary.get();
     }
@@ -121,7 +122,7 @@ bool PackArchiveReader::ReadEntryData(void* destination, uint32_t destinationSiz
 }
 
 void PackArchiveReader::Release() {
-    delete[] scratch_;
+    NiFree(scratch_);
     scratch_ = nullptr;
     scratchCapacity_ = 0;
     if (file_) std::fclose(file_);

@@ -12,6 +12,7 @@
 
 #include "files/PackFileSystem.h"
 #include "files/PackInflater.h"
+#include "platform/engine/NiMemoryTestHooks.h"
 #include "tests/files/PackWorkFolder.h"
 
 using pettest::PackWorkFolder;
@@ -122,6 +123,46 @@ TEST(CorruptEntry, WithoutADiskTwinTheOpenFails) {
     big->Close();
     EXPECT_EQ(fs.OpenVFile("short.txt", kVFileRead), nullptr);
     EXPECT_TRUE(fs.GetFreeFile(true) == big);
+}
+
+// Sizes come from the archive, so a buffer they ask for may not be had: each such failure is a
+// failed pack open (or mount), answered from the disk.
+TEST(CorruptEntry, FailedAllocationsFallBackToTheDisk) {
+    PackWorkFolder work;
+    // Random bytes compress to a little more than the 1 MB scratch buffer, and the 1 MB pack buffer
+    // they inflate into is kept across closes.
+    const std::string big = pettest::RandomBytes(1048576, 9);
+    work.WriteArchive("x.pak", {{"one.txt", PackedText(0)}, {"big.bin", big}});
+    work.WritePackageList({"x.pak"});
+    work.WriteDiskFile("one.txt", DiskText(0));
+    work.WriteDiskFile("big.bin", "disk big");
+    auto read = [](PackFileSystem& fs, const char* name) {
+        CVFile* file = fs.OpenVFile(name, kVFileRead);
+        const std::string bytes = file ? pettest::ReadRest(*file) : "<null>";
+        if (file) file->Close();
+        return bytes;
+    };
+
+    {
+        // The scratch buffer: the archive is not mounted.
+        NiMemoryTestFailNextAllocations(1);
+        PackFileSystem fs;
+        NiMemoryTestFailNextAllocations(0);
+        EXPECT_TRUE(fs.GetMountedPacks().empty());
+        EXPECT_EQ(read(fs, "one.txt"), DiskText(0));
+    }
+    PackFileSystem fs;
+    ASSERT_EQ(fs.GetMountedPacks().size(), 1u);
+    // The pack buffer of a fresh object.
+    NiMemoryTestFailNextAllocations(1);
+    EXPECT_EQ(read(fs, "big.bin"), "disk big");
+    EXPECT_EQ(NiMemoryTestGetPendingFailures(), 0u);
+    EXPECT_EQ(read(fs, "big.bin"), big);
+    // The temporary block for compressed data above 1 MB, with the pack buffer already in place.
+    NiMemoryTestFailNextAllocations(1);
+    EXPECT_EQ(read(fs, "big.bin"), "disk big");
+    EXPECT_EQ(NiMemoryTestGetPendingFailures(), 0u);
+    EXPECT_EQ(read(fs, "big.bin"), big);
 }
 
 // What zlib's uncompress says of a stream that must inflate to exactly size bytes.
