@@ -376,6 +376,18 @@ void Device::BindTarget() {
   dirty_ &= ~kDirtyTarget;
 }
 
+void Device::ReadTargetPixels(const TextureStorage& storage, UINT face, UINT level, GLenum format,
+                              GLenum type, void* out) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, storage.FaceTarget(face),
+                         storage.Name(), static_cast<GLint>(level));
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glReadPixels(0, 0, static_cast<GLsizei>(storage.LevelWidth(level)),
+               static_cast<GLsizei>(storage.LevelHeight(level)), format, type, out);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+}
+
 HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
   if (index > 0) return surface ? D3DERR_INVALIDCALL : D3D_OK;
   auto* target = static_cast<Surface*>(surface);

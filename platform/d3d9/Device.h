@@ -15,6 +15,7 @@
 
 class Surface;
 class StateBlock;
+class TextureStorage;
 class EglX11Window;
 
 class Device final : public IDirect3DDevice9 {
@@ -108,6 +109,9 @@ class Device final : public IDirect3DDevice9 {
                                  UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                  const void* vertices, UINT stride) override;
 
+  // The presentation parameters in force, sizes and formats filled in.
+  const D3DPRESENT_PARAMETERS& Params() const { return params_; }
+
   // ---- For the device's own resources ----
   void MakeCurrent() { context_->MakeCurrent(); }
   // Resources bind textures to unit 0 while uploading; the next draw binds the stages again.
@@ -129,8 +133,10 @@ class Device final : public IDirect3DDevice9 {
   void LoadState(const DeviceState& state);
   // The implicit back buffer or depth surface gained or lost its first outside reference.
   void OnImplicitSurfaceReferenced(int delta) { implicitReferences_ += delta; }
-  // Reads a colour surface; false for depth or unknown surfaces.
-  GLuint ReadFramebuffer() const { return readFramebuffer_; }
+  // Reads a level of a render-target texture through a framebuffer (texture reads of a target
+  // may miss rendering still queued for it).
+  void ReadTargetPixels(const TextureStorage& storage, UINT face, UINT level, GLenum format,
+                        GLenum type, void* out);
 
   // ---- Test hooks ----
   void HookLose(bool atNextPresent, int lostPolls);

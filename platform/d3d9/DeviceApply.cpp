@@ -135,7 +135,7 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg0, DWORD arg1, DWORD arg2) {
   GLfloat scale = 1.f;
   DWORD args[3] = {arg1, arg2, D3DTA_CURRENT};
   switch (op) {
-    case D3DTOP_DISABLE:  // alpha only: keep what the stage before produced
+    case D3DTOP_DISABLE:  // keep what the stage before produced
       mode = GL_REPLACE;
       args[0] = D3DTA_CURRENT;
       break;
@@ -209,6 +209,15 @@ void LoadTextureMatrix(const D3DMATRIX& matrix, DWORD flags, bool generated) {
     m.m[i][3] = projected ? matrix.m[source][last] : (i == 3 ? 1.f : 0.f);
   }
   glLoadMatrixf(&m.m[0][0]);
+}
+
+// A stage without a texture: selecting the texture passes the current value on instead (so that
+// untextured draws keep their vertex colour and alpha); other operations see white.
+DWORD OperationWithout(const BaseTexture* texture, DWORD op, DWORD arg1, DWORD arg2) {
+  if (texture) return op;
+  if (op == D3DTOP_SELECTARG1 && (arg1 & D3DTA_SELECTMASK) == D3DTA_TEXTURE) return D3DTOP_DISABLE;
+  if (op == D3DTOP_SELECTARG2 && (arg2 & D3DTA_SELECTMASK) == D3DTA_TEXTURE) return D3DTOP_DISABLE;
+  return op;
 }
 
 }  // namespace
@@ -443,8 +452,10 @@ void Device::ApplyStages() {
       // A stage without a texture samples white, so that its operations still see the diffuse.
       glBindTexture(target, texture ? texture->Storage().Name() : whiteTexture_);
       glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-      SetCombiner(false, ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG0], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]);
-      SetCombiner(true, ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG0], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]);
+      SetCombiner(false, OperationWithout(texture, ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]),
+                  ts[D3DTSS_COLORARG0], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]);
+      SetCombiner(true, OperationWithout(texture, ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]),
+                  ts[D3DTSS_ALPHAARG0], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]);
       if (generation != D3DTSS_TCI_PASSTHRU) {
         GLint mode = GL_EYE_LINEAR;
         int coords = 4;

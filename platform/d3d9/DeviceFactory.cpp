@@ -20,7 +20,15 @@ class Direct3D9 final : public IDirect3D9 {
     if (d3d9detail::ConsumeCreationFailure(d3d9test::Creation::Device)) return D3DERR_NOTAVAILABLE;
     Device* made = nullptr;
     const HRESULT result = Device::Create(this, focusWindow, *pp, &made);
-    if (SUCCEEDED(result)) *device = made;
+    if (SUCCEEDED(result)) {
+      // As Direct3D: the chosen sizes and formats are written back.
+      const D3DPRESENT_PARAMETERS& chosen = made->Params();
+      pp->BackBufferWidth = chosen.BackBufferWidth;
+      pp->BackBufferHeight = chosen.BackBufferHeight;
+      pp->BackBufferFormat = chosen.BackBufferFormat;
+      pp->BackBufferCount = chosen.BackBufferCount;
+      *device = made;
+    }
     return result;
   }
 

@@ -58,13 +58,14 @@ bool TextureStorage::Allocate() {
   glBindTexture(target_, name_);
   glTexParameteri(target_, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(target_, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levelCount_ - 1));
-  for (UINT face = 0; face < faces_; ++face) {
-    for (UINT level = 0; level < levelCount_; ++level) {
-      if (IsRenderTarget()) {
-        glTexImage2D(FaceTarget(face), static_cast<GLint>(level), static_cast<GLint>(format_.internalFormat),
-                     static_cast<GLsizei>(LevelWidth(level)), static_cast<GLsizei>(LevelHeight(level)),
-                     0, format_.glFormat, format_.glType, nullptr);
-      } else {
+  if (IsRenderTarget()) {
+    // Immutable storage: a texture OpenGL could re-allocate would leave framebuffers drawing into
+    // the old copy.
+    glTexStorage2D(target_, static_cast<GLsizei>(levelCount_), format_.internalFormat,
+                   static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
+  } else {
+    for (UINT face = 0; face < faces_; ++face) {
+      for (UINT level = 0; level < levelCount_; ++level) {
         FindLevel(face, level)->bits.assign(LevelBytes(level), 0);
         Upload(face, level);
       }
@@ -83,7 +84,9 @@ void TextureStorage::Upload(UINT face, UINT level) {
   const GLenum faceTarget = FaceTarget(face);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(target_, name_);
-  if (format_.compressed && device_->Context().HasS3tc() && target_ != GL_TEXTURE_3D) {
+  if (IsRenderTarget()) {
+    glTexSubImage2D(faceTarget, lvl, 0, 0, w, h, format_.glFormat, format_.glType, stored.bits.data());
+  } else if (format_.compressed && device_->Context().HasS3tc() && target_ != GL_TEXTURE_3D) {
     glCompressedTexImage2D(faceTarget, lvl, format_.internalFormat, w, h, 0,
                            static_cast<GLsizei>(stored.bits.size()), stored.bits.data());
   } else if (format_.glFormat != 0) {
@@ -197,6 +200,10 @@ bool TextureStorage::ReadLevel(UINT face, UINT level, std::vector<uint32_t>& arg
   width = LevelWidth(level);
   height = LevelHeight(level) * LevelDepth(level);
   argb.resize(static_cast<size_t>(width) * height);
+  if (IsRenderTarget()) {
+    device_->ReadTargetPixels(*this, face, level, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    return true;
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(target_, name_);
   glGetTexImage(FaceTarget(face), static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
@@ -214,10 +221,7 @@ bool TextureStorage::ReadLevelBits(UINT face, UINT level, std::vector<uint8_t>& 
   }
   device_->MakeCurrent();
   bits.resize(LevelBytes(level));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(target_, name_);
-  glGetTexImage(FaceTarget(face), static_cast<GLint>(level), format_.glFormat, format_.glType, bits.data());
-  device_->TouchTextureBindings();
+  device_->ReadTargetPixels(*this, face, level, format_.glFormat, format_.glType, bits.data());
   return true;
 }
 
