@@ -11,33 +11,22 @@ thread_local EglContext* EglContext::current_ = nullptr;
 
 namespace {
 
-// One display for the process, initialised while any context lives.
+// One display for the process, initialised on first use and kept: terminating it unloads the
+// driver, which then cannot be loaded cleanly again in the same process.
 std::mutex g_displayMutex;
 EGLDisplay g_display = EGL_NO_DISPLAY;
-int g_displayUsers = 0;
 
 EGLDisplay AcquireDisplay() {
   std::lock_guard<std::mutex> lock(g_displayMutex);
-  if (g_displayUsers == 0) {
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return EGL_NO_DISPLAY;
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) return EGL_NO_DISPLAY;
-    g_display = display;
-  }
-  ++g_displayUsers;
+  if (g_display != EGL_NO_DISPLAY) return g_display;
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) return EGL_NO_DISPLAY;
+  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0, minor = 0;
+  if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) return EGL_NO_DISPLAY;
+  g_display = display;
   return g_display;
-}
-
-void ReleaseDisplay() {
-  std::lock_guard<std::mutex> lock(g_displayMutex);
-  if (--g_displayUsers == 0) {
-    eglTerminate(g_display);
-    eglReleaseThread();
-    g_display = EGL_NO_DISPLAY;
-  }
 }
 
 bool HasExtension(const char* list, const char* name) {
@@ -54,18 +43,12 @@ bool HasExtension(const char* list, const char* name) {
 std::unique_ptr<EglContext> EglContext::Create() {
   EGLDisplay display = AcquireDisplay();
   if (display == EGL_NO_DISPLAY) return nullptr;
-  if (!eglBindAPI(EGL_OPENGL_API)) {
-    ReleaseDisplay();
-    return nullptr;
-  }
+  if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
   const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
   EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-  if (context == EGL_NO_CONTEXT) {
-    ReleaseDisplay();
-    return nullptr;
-  }
+  if (context == EGL_NO_CONTEXT) return nullptr;
   std::unique_ptr<EglContext> result(new EglContext);
   result->context_ = context;
   result->MakeCurrentNow();
@@ -84,7 +67,6 @@ EglContext::~EglContext() {
     current_ = nullptr;
   }
   eglDestroyContext(g_display, static_cast<EGLContext>(context_));
-  ReleaseDisplay();
 }
 
 void EglContext::MakeCurrentNow() {
