@@ -78,7 +78,7 @@ TEST(PackageList, NamesTooLongForThePathAreRefusedNotCut) {
     // "datas\\" and 249 characters fill the 255 of an archive path exactly.
     const std::string token(300, 'k');
     work.WriteArchive(token.substr(0, 249), {{"cut.txt", "cut"}});
-    // Read in 255-character pieces, the line's tail would look like a line of its own.
+    // Read 255 characters at a time, the line's tail would look like a line of its own.
     work.WriteArchive(token.substr(255), {{"tail.txt", "tail"}});
     work.WriteArchive("ok.pak", {{"ok.txt", "ok"}});
     work.WritePackageList({token, "ok.pak"});
