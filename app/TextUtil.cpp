@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/NiPoint3.h"
+
 namespace {
 
 const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
@@ -36,6 +38,12 @@ void SplitString(std::vector<std::string>& out, const std::string& source, const
         ++steps;
         if (p == std::string::npos) return;
     }
+}
+
+void ParsePoint3(NiPoint3& out, const char* text) {
+    float xyz[3];
+    ParseFloats(xyz, 3, text);
+    out = NiPoint3(xyz[0], xyz[1], xyz[2]);
 }
 
 void ParseQuaternion(float out[4], const char* text) { ParseFloats(out, 4, text); }

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+class NiPoint3;
+
 // Splits source at runs of any of the delimiter characters; no piece is ever empty, except the
 // single piece of an empty source. limit: 0 = none; otherwise the rest of the source becomes the
 // last piece once limit steps have passed (a leading run of delimiters counts as one).
 void SplitString(std::vector<std::string>& out, const std::string& source, const std::string& delimiters,
                  uint32_t limit = 0);
 
-// Four numbers separated by tab, line feed or space, in text order; any other count gives zeros.
+// Three numbers separated by tab, line feed or space as x, y, z; any other count gives (0, 0, 0).
+void ParsePoint3(NiPoint3& out, const char* text);
+// Four numbers separated the same way, in text order; any other count gives zeros.
 void ParseQuaternion(float out[4], const char* text);
 
 // The C runtime's decimal conversions: text that is not a number reads as 0.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/TextUtil.h"
+#include "platform/engine/NiPoint3.h"
 
 namespace {
 
@@ -47,6 +48,23 @@ struct FloatsCase {
     const char* text;
     std::vector<float> expected;
 };
+
+TEST(ParsePoint3, ExactlyThreePiecesAsXYZ) {
+    const FloatsCase cases[] = {
+        {"1\t2\n3", {1, 2, 3}},
+        {" -0.5  2.25 1e2 ", {-0.5f, 2.25f, 100}},
+        {"1 2", {0, 0, 0}},
+        {"1 2 3 4", {0, 0, 0}},
+        {"x y z", {0, 0, 0}},
+        {"1\r2\r3", {0, 0, 0}},
+        {nullptr, {0, 0, 0}},
+    };
+    for (const FloatsCase& c : cases) {
+        NiPoint3 out(9, 9, 9);
+        ParsePoint3(out, c.text);
+        EXPECT_EQ((std::vector<float>{out.x, out.y, out.z}), c.expected) << (c.text ? c.text : "(null)");
+    }
+}
 
 TEST(ParseQuaternion, ExactlyFourPiecesInTextOrder) {
     const FloatsCase cases[] = {
