@@ -206,7 +206,17 @@ bool TextureStorage::ReadLevel(UINT face, UINT level, std::vector<uint32_t>& arg
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(target_, name_);
-  glGetTexImage(FaceTarget(face), static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+  if (format_.glFormat == GL_LUMINANCE || format_.glFormat == GL_LUMINANCE_ALPHA) {
+    // OpenGL reads luminance back as red alone; sampling spreads it over red, green and blue.
+    std::vector<uint8_t> la(argb.size() * 2);
+    glGetTexImage(FaceTarget(face), static_cast<GLint>(level), GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
+    for (size_t i = 0; i < argb.size(); ++i) {
+      const uint32_t l = la[2 * i], a = la[2 * i + 1];
+      argb[i] = a << 24 | l << 16 | l << 8 | l;
+    }
+  } else {
+    glGetTexImage(FaceTarget(face), static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+  }
   device_->TouchTextureBindings();
   return true;
 }
