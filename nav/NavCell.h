@@ -1,0 +1,82 @@
+#pragma once
+// One triangular cell of the navigation mesh.
+//
+// Every vector of a cell is kept in cell order (world y, world z, world x): cell x is world y, cell y
+// is the height, cell z is world x. The 2D geometry works in the plane (cell x, cell z). A triangle
+// wound counter-clockwise seen from above has its interior on the right of each of its edge lines.
+
+#include <cstdint>
+
+#include "nav/EdgeLine.h"
+#include "nav/NavVector.h"
+#include "platform/engine/NiPoint3.h"
+
+class NavHeap;
+
+inline NavVec3 ToCellOrder(const NiPoint3& p) { return {p.y, p.z, p.x}; }
+inline NiPoint3 ToWorldOrder(const NavVec3& c) { return NiPoint3(c.z, c.x, c.y); }
+
+class NavCell {
+public:
+    // What a segment does in this cell (TracePath).
+    enum TraceResult : int { kNoRelation = 0, kEndsInside = 1, kLeaves = 2 };
+
+    // Vertices in cell order, in the order the terrain triangle gives them.
+    NavCell(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2);
+
+    // Edge lines, plane, centroid, wall midpoints and wall distances from the vertices.
+    void Init();
+    void ComputePlane(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2);
+
+    // The centroid in world order.
+    NiPoint3 GetCenter() const;
+    // Height of the plane at (x, z) in cell order; 0.0 on a vertical plane.
+    float HeightAt(float x, float z) const;
+    // On or right of all three edge lines.
+    bool Contains2D(const NavVec2& point);
+    // Follows segment P -> Q: kLeaves (through wall, into next, which may be none), kEndsInside when Q
+    // lies strictly inside, else kNoRelation. crossing, when given, receives the exit point.
+    int TracePath(const EdgeLine& segment, NavCell*& next, uint32_t& wall, NavVec2* crossing);
+    // Moves a point that lies outside to 0.9 of the way from the centroid to the border (or to the
+    // centroid); true when it moved.
+    bool PullInside(NavVec2& point);
+    bool PullInside(NavVec3& cellPoint);
+    // The point brought inside the cell and onto its plane.
+    NiPoint3 ProjectPoint(const NiPoint3& point);
+    NavVec3 ProjectCellPoint(const NavVec3& cellPoint);
+    // A vertex lies within the world rectangle widened by 1100.0 on every side.
+    bool TouchesRect(float minX, float maxX, float minY, float maxY) const;
+    // When this cell has the edge a-b (either direction, exact vertices), its link there becomes
+    // caller and the answer is true.
+    bool LinkSharedEdge(const NavVec3& a, const NavVec3& b, NavCell* caller);
+
+    // Search operations (the cell path search).
+    void EstimateCost(const NavVec3& goal);
+    bool Relax(NavHeap& heap, NavCell* caller, float cost);
+    bool ExpandNeighbours(NavHeap& heap);
+
+    NavVec3 planeNormal;
+    NavVec3 planePoint;
+    float planeDistance = 0.0f;
+    NavVec3 vertex[3];
+    NavVec3 centroid;
+    EdgeLine edge[3];
+    NavCell* link[3] = {nullptr, nullptr, nullptr};
+    uint32_t id = 0;
+
+    uint32_t searchNumber = 0;
+    float arrivalCost = 0.0f;
+    float heuristic = 0.0f;
+    uint8_t open = 0;
+    uint32_t entryWall = 0;
+    // Position in the open list while the cell is in it, so that the list finds it without a scan.
+    uint32_t heapPosition = 0;
+
+    NavVec3 wallMidpoint[3];
+    float wallDistance[3] = {0.0f, 0.0f, 0.0f};
+    uint8_t passable = 0;
+
+private:
+    // The index of the link that is cell, or -1.
+    int LinkIndexOf(const NavCell* cell) const;
+};

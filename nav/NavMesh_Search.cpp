@@ -1,0 +1,117 @@
+// The cell path search: A* from the end cell toward the start point, the same search limited to a
+// rectangle, and the straight path to the border of the mesh.
+
+#include "nav/NavMesh.h"
+#include "nav/NavPath.h"
+
+bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell,
+                         float /*width*/)
+{
+    if (!startCell || !endCell)
+        return false;
+    const NavVec3 sc = ToCellOrder(s);
+    const NavVec3 ec = ToCellOrder(e);
+    if (HasClearLine(startCell, sc, endCell, ec)) {
+        path.Setup(this, sc, startCell, ec, endCell);
+        path.Close();
+        return true;
+    }
+
+    // Searching from the end means each cell's entry wall leads toward the end, so the way points
+    // come out in walking order.
+    ++searchCounter_;
+    openList_.Setup(searchCounter_, sc);
+    endCell->Relax(openList_, nullptr, 0.0f);
+    bool found = false;
+    uint32_t pops = 0;
+    while (!openList_.Empty() && !found) {
+        if (pops >= kMaxPops)
+            return false;
+        ++pops;
+        NavCell* best = openList_.PopBest().cell;
+        if (best == startCell)
+            found = true;
+        else
+            best->ExpandNeighbours(openList_);
+    }
+    if (!found)
+        return false;
+
+    path.Setup(this, sc, startCell, ec, endCell);
+    NavCell* c = startCell;
+    // Where three cells share an edge an entry wall can be left from an earlier search; such a chain
+    // may never meet the end cell, so it is cut off and counts as no route.
+    for (size_t steps = 0; c && c != endCell; ++steps) {
+        if (steps >= WalkLimit())
+            break;
+        const uint32_t a = c->entryWall;
+        path.AppendWayPoint(c->ProjectCellPoint(c->wallMidpoint[a]), c);
+        c = c->link[a];
+    }
+    if (c != endCell) {
+        path.Clear();
+        return false;
+    }
+    path.Close();
+    return true;
+}
+
+bool NavMesh::IsReachableInRect(const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell,
+                                float minX, float maxX, float minY, float maxY, float /*width*/)
+{
+    const NavVec3 sc = ToCellOrder(s);
+    const NavVec3 ec = ToCellOrder(e);
+    if (startCell && !startCell->TouchesRect(minX, maxX, minY, maxY))
+        return false;
+    if (endCell && !endCell->TouchesRect(minX, maxX, minY, maxY))
+        return false;
+    if (HasClearLine(startCell, sc, endCell, ec))
+        return true;
+
+    ++searchCounter_;
+    openList_.Setup(searchCounter_, sc);
+    if (endCell)
+        endCell->Relax(openList_, nullptr, 0.0f);
+    bool found = false;
+    uint32_t pops = 0;
+    for (;;) {
+        if (openList_.Empty())
+            return found;
+        if (found)
+            return true;
+        if (pops >= kMaxPops)
+            return false;
+        ++pops;
+        NavCell* best = openList_.PopBest().cell;
+        if (!best->TouchesRect(minX, maxX, minY, maxY))
+            continue;
+        if (best == startCell)
+            found = true;
+        else
+            best->ExpandNeighbours(openList_);
+    }
+}
+
+bool NavMesh::BuildPathToBorder(NavPath& path, NiPoint3& reached, NavCell*& reachedCell, const NiPoint3& s,
+                                NavCell* startCell, const NiPoint3& e)
+{
+    if (!startCell)
+        return false;
+    const NavVec3 sc = ToCellOrder(s);
+    const EdgeLine segment({sc.x, sc.z}, {e.y, e.x});
+    NavCell* cell = startCell;
+    NavCell* next = nullptr;
+    uint32_t wall = 0;
+    int r = cell->TracePath(segment, next, wall, nullptr);
+    for (size_t steps = 0; r == NavCell::kLeaves && next && steps < WalkLimit(); ++steps) {
+        cell = next;
+        r = cell->TracePath(segment, next, wall, nullptr);
+    }
+    reachedCell = cell;
+    reached = cell->ProjectPoint(e);
+    // Both way points are the reached point itself, in world order.
+    const NavVec3 rc = ToCellOrder(reached);
+    path.Setup(this, rc, startCell, rc, reachedCell);
+    path.Close();
+    return true;
+}
