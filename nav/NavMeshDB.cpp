@@ -3,38 +3,9 @@
 #include <cstring>
 
 #include "nav/NavCell.h"
+#include "platform/engine/NiRay.h"
 
 namespace GFX {
-namespace {
-
-// Moller-Trumbore: both faces count, hits behind the origin do not.
-bool RayHitsTriangle(const NiPoint3& origin, const NiPoint3& dir, const NiPoint3& v0, const NiPoint3& v1,
-                     const NiPoint3& v2, NiPoint3& hit)
-{
-    constexpr float kEpsilon = 1e-7f;
-    const NiPoint3 e1 = v1 - v0;
-    const NiPoint3 e2 = v2 - v0;
-    const NiPoint3 p = dir.Cross(e2);
-    const float det = e1.Dot(p);
-    if (det > -kEpsilon && det < kEpsilon)
-        return false;
-    const float inv = 1.0f / det;
-    const NiPoint3 t = origin - v0;
-    const float u = t.Dot(p) * inv;
-    if (u < 0.0f || u > 1.0f)
-        return false;
-    const NiPoint3 q = t.Cross(e1);
-    const float v = dir.Dot(q) * inv;
-    if (v < 0.0f || u + v > 1.0f)
-        return false;
-    const float distance = e2.Dot(q) * inv;
-    if (distance < 0.0f)
-        return false;
-    hit = origin + dir * distance;
-    return true;
-}
-
-}  // namespace
 
 void NavMeshSharedData::SetTriangles(const NavCellList* list)
 {
@@ -81,10 +52,11 @@ bool NavMeshDB::QueryPoint(const NiPoint3& point, float radius, std::vector<uint
         const NavCell& cell = *triangles[index];
         if (!cell.passable)
             continue;
-        NiPoint3 hit;
-        if (!RayHitsTriangle(point, dir, ToWorldOrder(cell.vertex[0]), ToWorldOrder(cell.vertex[1]),
-                             ToWorldOrder(cell.vertex[2]), hit))
+        float t = 0.0f, u = 0.0f, v = 0.0f;
+        if (!NiRayIntersectTriangle(point, dir, ToWorldOrder(cell.vertex[0]), ToWorldOrder(cell.vertex[1]),
+                                    ToWorldOrder(cell.vertex[2]), true, t, u, v))
             continue;
+        const NiPoint3 hit = point + dir * t;
         if ((hit - point).SqrLength() <= radiusSq) {
             indices.push_back(index);
             hits.push_back(hit);
