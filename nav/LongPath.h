@@ -1,6 +1,7 @@
 #pragma once
 // The route of a long walk: a growable list of world positions with a cursor.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -218,7 +218,7 @@ Scene& GetScene()
 }
 
 // Our query: the length of the path found, 0 when none.
-float OurQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points)
+float OurPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points)
 {
     PathPointList list;
     points = 0;
@@ -232,7 +232,7 @@ float OurQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points)
 }
 
 // Detour's query: the length of the straight path, 0 when there is none or it ends short of b.
-float DetourQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points)
+float DetourPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points)
 {
     Detour& d = *s.detour;
     const float extents[3] = {2.0f, 400.0f, 2.0f};
@@ -265,27 +265,32 @@ float DetourQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& poin
     return length;
 }
 
-void PathModelQuery(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+// What each query of the timed runs gave: the path length (0 for none) and its own time.
+struct Outcome {
+    float length = 0.0f;
+    double seconds = 0.0;
+};
+std::vector<Outcome> g_ours, g_detour;
+
+template <float (*Query)(Scene&, const NiPoint3&, const NiPoint3&, uint32_t&)>
+void RunQueries(benchmark::State& state, std::vector<Outcome>& outcomes)
 {
     Scene& s = GetScene();
+    outcomes.assign(s.pairs.size(), Outcome{});
     size_t i = 0;
     uint32_t points = 0;
     for (auto _ : state) {
-        const auto& pair = s.pairs[i++ % s.pairs.size()];
-        benchmark::DoNotOptimize(OurQuery(s, pair.first, pair.second, points));
+        const size_t k = i++ % s.pairs.size();
+        const auto start = Clock::now();
+        const float length = Query(s, s.pairs[k].first, s.pairs[k].second, points);
+        outcomes[k] = {length, std::chrono::duration<double>(Clock::now() - start).count()};
     }
 }
 
-void DetourQuery(benchmark::State& state)
-{
-    Scene& s = GetScene();
-    size_t i = 0;
-    uint32_t points = 0;
-    for (auto _ : state) {
-        const auto& pair = s.pairs[i++ % s.pairs.size()];
-        benchmark::DoNotOptimize(DetourQuery(s, pair.first, pair.second, points));
-    }
-}
+void PathModelQuery(benchmark::State& state) { RunQueries<OurPathQuery>(state, g_ours); }
+void DetourQuery(benchmark::State& state) { RunQueries<DetourPathQuery>(state, g_detour); }
 
 void MeshBuild(benchmark::State& state)
 {
@@ -314,28 +319,23 @@ public:
     std::map<std::string, double> seconds;
 };
 
-// Success counts and path lengths over every pair, outside the timed runs.
+// Success counts and path lengths of the timed runs.
 void PrintSummary(const SummaryReporter& reporter)
 {
     Scene& s = GetScene();
-    using Clock = std::chrono::steady_clock;
     size_t ours = 0, detour = 0, both = 0;
     double oursLength = 0.0, detourLength = 0.0, oursBothTime = 0.0, detourBothTime = 0.0;
-    for (const auto& pair : s.pairs) {
-        uint32_t op = 0, dp = 0;
-        const auto t0 = Clock::now();
-        const float o = OurQuery(s, pair.first, pair.second, op);
-        const auto t1 = Clock::now();
-        const float d = DetourQuery(s, pair.first, pair.second, dp);
-        const auto t2 = Clock::now();
-        ours += o > 0.0f;
-        detour += d > 0.0f;
-        if (o > 0.0f && d > 0.0f) {
+    for (size_t k = 0; k < g_ours.size() && k < g_detour.size(); ++k) {
+        const Outcome& o = g_ours[k];
+        const Outcome& d = g_detour[k];
+        ours += o.length > 0.0f;
+        detour += d.length > 0.0f;
+        if (o.length > 0.0f && d.length > 0.0f) {
             ++both;
-            oursLength += o;
-            detourLength += d;
-            oursBothTime += std::chrono::duration<double>(t1 - t0).count();
-            detourBothTime += std::chrono::duration<double>(t2 - t1).count();
+            oursLength += o.length;
+            detourLength += d.length;
+            oursBothTime += o.seconds;
+            detourBothTime += d.seconds;
         }
     }
     const auto time = [&](const char* name) {
