@@ -3,10 +3,12 @@
 // between plain and byte-swapping transfers without a virtual call per value. The running position
 // counts the bytes the functions delivered.
 
+#include "platform/engine/NiMemory.h"
+
 #include <cstdint>
 #include <type_traits>
 
-class NiBinaryStream {
+class NiBinaryStream : public NiMemObject {
 public:
     // Transfers up to bytes bytes; componentSizes (numComponents entries) describe one record of
     // the data, repeated over the whole buffer, for the byte-swapping forms. Returns the bytes moved.

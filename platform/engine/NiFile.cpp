@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -122,14 +121,14 @@ NiFile::~NiFile() {
 
 bool NiFile::AllocateBuffer(unsigned int size) {
     ReleaseBuffer();
-    m_pBuffer = static_cast<char*>(std::malloc(size));
+    m_pBuffer = NiAlloc<char>(size);
     if (!m_pBuffer) return false;
     m_uiBufferAllocSize = size;
     return true;
 }
 
 void NiFile::ReleaseBuffer() {
-    std::free(m_pBuffer);
+    NiFree(m_pBuffer);
     m_pBuffer = nullptr;
     m_uiBufferAllocSize = 0;
     m_uiBufferReadSize = 0;
@@ -222,12 +221,12 @@ unsigned int NiFile::FileReadSwap(NiBinaryStream* stream, void* buffer, unsigned
 unsigned int NiFile::FileWriteSwap(NiBinaryStream* stream, const void* buffer, unsigned int bytes,
                                    const unsigned int* componentSizes, unsigned int numComponents) {
     if (bytes == 0) return 0;
-    void* swapped = std::malloc(bytes);
+    void* swapped = NiMalloc(bytes);
     if (!swapped) return 0;
     std::memcpy(swapped, buffer, bytes);
     DoByteSwap(swapped, bytes, componentSizes, numComponents);
     const unsigned int accepted = static_cast<NiFile*>(stream)->DiskWrite(swapped, bytes);
-    std::free(swapped);
+    NiFree(swapped);
     return accepted;
 }
 

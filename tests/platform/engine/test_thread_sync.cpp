@@ -2,6 +2,7 @@
 // semaphores with maxima shared between threads, and recursive critical sections.
 
 #include "platform/engine/NiCriticalSection.h"
+#include "platform/engine/NiInit.h"
 #include "platform/engine/NiSemaphore.h"
 #include "platform/engine/NiThread.h"
 
@@ -145,8 +146,12 @@ TEST(Semaphore, MaximumOneIsAMutexAndCountsWakeOtherThreads) {
     EXPECT_EQ(lock.GetCount(), 1);
 }
 
-TEST(Semaphore, CloseEndsUseAndIsSafeTwice) {
+TEST(Semaphore, OutlivesTheEngineAndCloseEndsUse) {
+    NiInit();
     NiSemaphore semaphore(1, 1);
+    NiShutdown();
+    EXPECT_TRUE(semaphore.Wait());
+    EXPECT_TRUE(semaphore.Signal());
     semaphore.Close();
     EXPECT_FALSE(semaphore.Wait());
     EXPECT_FALSE(semaphore.Signal());
