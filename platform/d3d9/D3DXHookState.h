@@ -1,6 +1,7 @@
 // What the D3DX objects report to their test hooks (D3DXTestHooks.h).
 #pragma once
 
+#include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/d3d9/D3DXTestHooks.h"
 
 // True when a test asked this creation to fail; consumes one such request.
@@ -10,3 +11,24 @@ enum class D3DXLifecycleEvent { LostDevice, ResetDevice, Release, Destroyed };
 // A new object starts with zero counts (an address may be reused after a destruction).
 void D3DXCountCreated(const void* object);
 void D3DXCount(const void* object, D3DXLifecycleEvent event);
+
+// Keeps the device calls a sprite or font makes for itself out of the call log, which holds the
+// D3DX calls themselves instead, so that a test reads the caller's own device calls unmixed.
+class RecorderPause {
+ public:
+  RecorderPause() : paused_(d3d9test::IsRecording())
+  {
+    if (paused_)
+      d3d9test::StopRecording();
+  }
+  ~RecorderPause()
+  {
+    if (paused_)
+      d3d9test::StartRecording();
+  }
+  RecorderPause(const RecorderPause&) = delete;
+  RecorderPause& operator=(const RecorderPause&) = delete;
+
+ private:
+  const bool paused_;
+};

@@ -1,7 +1,16 @@
-// Test hooks of the D3DX helpers: creation failures and lifecycle counters. Calls of sprites and
-// fonts go to the device's call recorder (D3D9TestHooks.h) as entries named "Sprite.Begin",
-// "Sprite.Flush", "Sprite.End", "Sprite.SetTransform", "Sprite.Draw" and "Font.DrawTextA", with the
-// sprite or font as `object`. Only tests call these.
+// Test hooks of the D3DX helpers: creation failures and lifecycle counters. Only tests call these.
+//
+// Sprites and fonts log their calls to the device's call recorder (D3D9TestHooks.h) with the
+// sprite or font as `object`:
+// - "Sprite.Begin": args {flags}
+// - "Sprite.SetTransform": values {the 16 matrix entries, row by row}
+// - "Sprite.Draw": args {texture address, 1 when a source rectangle was given else 0, its left,
+//   top, right, bottom (0 when none), colour}; values {centre x, y, z, position x, y, z} (0 for
+//   a null centre or position)
+// - "Sprite.Flush", "Sprite.End": no arguments
+// - "Font.DrawTextA": args {sprite address (0 for none), count, rect left, top, right, bottom
+//   (as passed in), format, colour}; text: the bytes that count and the NUL allow.
+// The font's own batch, which draws text given no sprite, is not logged as sprite calls.
 #pragma once
 
 #include "platform/d3d9/d3dx9.h"

@@ -225,6 +225,7 @@ INT Font::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWO
     return height;
   }
 
+  const RecorderPause pause;
   Sprite* batch = ownSprite_;
   if (sprite) {
     batch = dynamic_cast<Sprite*>(sprite);

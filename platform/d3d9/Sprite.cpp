@@ -53,6 +53,7 @@ Sprite::Sprite(IDirect3DDevice9* device, bool recordCalls)
 {
   device_->AddRef();
   D3DXMatrixIdentity(&transform_);
+  const RecorderPause pause;
   device_->CreateStateBlock(D3DSBT_ALL, &saved_);
 }
 
@@ -114,6 +115,7 @@ HRESULT Sprite::Begin(DWORD flags)
   Record(recordCalls_, "Sprite.Begin", this, {int64_t(flags)});
   if (begun_)
     return D3DERR_INVALIDCALL;
+  const RecorderPause pause;
   if (saved_)
     saved_->Capture();
   begun_ = true;
@@ -258,6 +260,7 @@ HRESULT Sprite::Flush()
   Record(recordCalls_, "Sprite.Flush", this);
   if (!begun_)
     return D3DERR_INVALIDCALL;
+  const RecorderPause pause;
   DrawQueued();
   return D3D_OK;
 }
@@ -267,6 +270,7 @@ HRESULT Sprite::End()
   Record(recordCalls_, "Sprite.End", this);
   if (!begun_)
     return D3DERR_INVALIDCALL;
+  const RecorderPause pause;
   DrawQueued();
   // Put back what Begin found, except the clip: the viewport and scissor are the caller's, set
   // while the batch was open, and stay as they are now.
@@ -310,6 +314,7 @@ HRESULT Sprite::OnResetDevice()
 {
   if (recordCalls_)
     D3DXCount(this, D3DXLifecycleEvent::ResetDevice);
+  const RecorderPause pause;
   if (!saved_ && FAILED(device_->CreateStateBlock(D3DSBT_ALL, &saved_)))
     saved_ = nullptr;
   return D3D_OK;

@@ -211,17 +211,19 @@ TEST_F(FontTest, DrawTextCallsAreRecorded)
   d3d9test::StartRecording();
   RECT rect = {1, 2, 3, 4};
   font->DrawTextA(nullptr, "abc", 2, &rect, DT_CALCRECT | DT_NOCLIP | DT_RIGHT, 0x11223344u);
+  RECT area = {0, 0, 100, 30};
+  device->BeginScene();
+  font->DrawTextA(nullptr, "drawn", -1, &area, DT_LEFT, kWhite);
+  device->EndScene();
   d3d9test::StopRecording();
-  bool found = false;
-  for (const auto& call : d3d9test::RecordedCalls()) {
-    if (call.object != font)
-      continue;
-    found = true;
-    EXPECT_EQ(call.name, "Font.DrawTextA");
-    EXPECT_EQ(call.text, "ab");
-    EXPECT_EQ(call.args, (std::vector<int64_t>{0, 2, 1, 2, 3, 4, 0x502, 0x11223344}));
-  }
-  EXPECT_TRUE(found);
+  // Only the font's own calls: the drawing it does for itself stays out of the log.
+  const auto calls = d3d9test::RecordedCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].name, "Font.DrawTextA");
+  EXPECT_EQ(calls[0].object, font);
+  EXPECT_EQ(calls[0].text, "ab");
+  EXPECT_EQ(calls[0].args, (std::vector<int64_t>{0, 2, 1, 2, 3, 4, 0x502, 0x11223344}));
+  EXPECT_EQ(calls[1].text, "drawn");
 }
 
 TEST_F(FontTest, SurvivesALostAndResetDeviceWithItsCounters)

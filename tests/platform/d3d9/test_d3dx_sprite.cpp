@@ -223,11 +223,11 @@ TEST_F(SpriteTest, CallsAreRecordedInOrder)
   sprite->End();
   d3d9test::StopRecording();
 
-  std::vector<d3d9test::RecordedCall> calls;
-  for (auto& call : d3d9test::RecordedCalls())
-    if (call.object == sprite)
-      calls.push_back(call);
+  // The device calls the sprite makes for itself stay out of the log.
+  const std::vector<d3d9test::RecordedCall> calls = d3d9test::RecordedCalls();
   ASSERT_EQ(calls.size(), 5u);
+  for (const auto& call : calls)
+    EXPECT_EQ(call.object, sprite);
   EXPECT_EQ(calls[0].name, "Sprite.Begin");
   EXPECT_EQ(calls[0].args, std::vector<int64_t>{0x10});
   EXPECT_EQ(calls[1].name, "Sprite.SetTransform");
