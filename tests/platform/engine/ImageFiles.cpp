@@ -25,7 +25,7 @@ void PutU32(std::string& out, uint32_t v) {
 }
 
 std::string DdsHeader(unsigned int width, unsigned int height, unsigned int levels, uint32_t pfFlags, uint32_t fourCC,
-                      uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+                      uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a, bool cube = false) {
     std::string h = "DDS ";
     PutU32(h, 124);
     PutU32(h, 0x1 | 0x2 | 0x4 | 0x1000 | (levels > 1 ? 0x20000 : 0));
@@ -43,8 +43,9 @@ std::string DdsHeader(unsigned int width, unsigned int height, unsigned int leve
     PutU32(h, g);
     PutU32(h, b);
     PutU32(h, a);
-    PutU32(h, 0x1000 | (levels > 1 ? 0x400008 : 0));
-    for (int i = 0; i < 4; ++i) PutU32(h, 0);
+    PutU32(h, 0x1000 | (levels > 1 ? 0x400008 : 0) | (cube ? 0x8 : 0));
+    PutU32(h, cube ? 0x200 | 0xFC00 : 0);
+    for (int i = 0; i < 3; ++i) PutU32(h, 0);
     return h;
 }
 
@@ -81,12 +82,15 @@ std::string MakeTga(unsigned int width, unsigned int height) {
     return out;
 }
 
-std::string MakeDds(unsigned int width, unsigned int height, unsigned int levels) {
-    std::string out = DdsHeader(width, height, levels, 0x40 | 0x1, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
-    for (unsigned int level = 0; level < levels; ++level) {
-        const unsigned int w = width >> level ? width >> level : 1, h = height >> level ? height >> level : 1;
-        const std::vector<uint8_t> pixels = Bgra(w, h);
-        out.append(pixels.begin(), pixels.end());
+std::string MakeDds(unsigned int width, unsigned int height, unsigned int levels, bool cube) {
+    std::string out = DdsHeader(width, height, levels, 0x40 | 0x1, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, cube);
+    for (unsigned int face = 0; face < (cube ? 6u : 1u); ++face) {
+        for (unsigned int level = 0; level < levels; ++level) {
+            const unsigned int w = width >> level ? width >> level : 1, h = height >> level ? height >> level : 1;
+            std::vector<uint8_t> pixels = Bgra(w, h);
+            for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = static_cast<uint8_t>(pixels[i] + face);
+            out.append(pixels.begin(), pixels.end());
+        }
     }
     return out;
 }

@@ -72,6 +72,20 @@ TEST(ImageReaders, DxtDataStaysCompressed) {
     EXPECT_EQ(std::memcmp(data->GetPixels(), blocks.data(), blocks.size()), 0);
 }
 
+TEST(ImageReaders, CubeMapsKeepTheirSixFaces) {
+    const std::string file = pettest::MakeDds(4, 4, 2, true);
+    NiPointer<NiPixelData> data = NiDDSReader().ReadMemory(file.data(), file.size());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetNumFaces(), 6u);
+    EXPECT_EQ(data->GetNumMipmapLevels(), 2u);
+    for (unsigned int face = 0; face < 6; ++face) {
+        for (unsigned int level = 0; level < 2; ++level) {
+            const uint8_t* texel = data->GetPixels(level, face) + data->GetRowStride(level) + 4;  // (1, 1)
+            EXPECT_EQ(texel[2], TestTexelAt(1, 1).b + face) << face << "/" << level;
+        }
+    }
+}
+
 TEST(ImageReaders, CorruptFilesGiveNull) {
     const std::string png = pettest::MakePng(4, 4), bmp = pettest::MakeBmp(4, 4), tga = pettest::MakeTga(4, 4),
                       dds = pettest::MakeDds(4, 4, 1);
