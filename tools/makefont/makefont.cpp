@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,7 +32,7 @@ bool ParseNumber(const char* text, long low, long high, long* value) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: makefont <font.ttf> <pixel height 1-1024> <out.nff> [first code] [last code]\n");
+    std::fprintf(stderr, "usage: makefont <font.ttf> <pixel height 1-1024> <out.nff> [first code] [last code] (codes 0-127)\n");
     return 2;
 }
 
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
     if (argc < 4 || argc > 6) return Usage();
     long pixelHeight = 0, first = 32, last = 126;
     if (!ParseNumber(argv[2], 1, 1024, &pixelHeight)) return Usage();
-    if (argc > 4 && !ParseNumber(argv[4], 0, 255, &first)) return Usage();
-    if (argc > 5 && !ParseNumber(argv[5], first, 255, &last)) return Usage();
+    if (argc > 4 && !ParseNumber(argv[4], 0, 127, &first)) return Usage();
+    if (argc > 5 && !ParseNumber(argv[5], first, 127, &last)) return Usage();
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
         if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
+        // Coverage rows running downwards are what the atlas holds.
+        const bool drawn = bitmap.width > 0 && bitmap.rows > 0;
+        if (drawn && (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0)) continue;
         if (bitmap.width + 2 * kPadding > kAtlasWidth) continue;
         Rendered r;
         r.glyph.code = static_cast<uint32_t>(code);
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
         r.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
         for (unsigned int y = 0; y < bitmap.rows; ++y)
             for (unsigned int x = 0; x < bitmap.width; ++x)
-                r.coverage[y * bitmap.width + x] = bitmap.buffer[y * bitmap.pitch + static_cast<int>(x)];
+                r.coverage[y * bitmap.width + x] = bitmap.buffer[static_cast<ptrdiff_t>(y) * bitmap.pitch + x];
         rendered.push_back(std::move(r));
     }
     const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
