@@ -27,8 +27,7 @@ struct Placement {
 };
 
 // Where each sprite goes: spread over the screen, partly overlapping, each with its own tint.
-std::vector<Placement> Placements()
-{
+std::vector<Placement> Placements() {
   std::vector<Placement> out(kSprites);
   for (int i = 0; i < kSprites; ++i)
     out[size_t(i)] = {float((i * 37) % (kWidth - kTexture)), float((i * 53) % (kHeight - kTexture)),
@@ -36,8 +35,7 @@ std::vector<Placement> Placements()
   return out;
 }
 
-std::vector<uint32_t> TextureTexels()
-{
+std::vector<uint32_t> TextureTexels() {
   std::vector<uint32_t> texels(kTexture * kTexture);
   for (int y = 0; y < kTexture; ++y)
     for (int x = 0; x < kTexture; ++x)
@@ -55,12 +53,10 @@ struct DeviceSide {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
 
-  bool Open()
-  {
+  bool Open() {
     window = CreateHostWindow("bench_sprite", int(kWidth), int(kHeight), false);
     d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!d3d)
-      return false;
+    if (!d3d) return false;
     D3DPRESENT_PARAMETERS pp = {};
     pp.BackBufferWidth = kWidth;
     pp.BackBufferHeight = kHeight;
@@ -78,8 +74,9 @@ struct DeviceSide {
     texture->LockRect(0, &locked, nullptr, 0);
     const std::vector<uint32_t> texels = TextureTexels();
     for (int y = 0; y < kTexture; ++y)
-      std::copy(&texels[size_t(y * kTexture)], &texels[size_t(y * kTexture)] + kTexture,
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch));
+      std::copy(
+          &texels[size_t(y * kTexture)], &texels[size_t(y * kTexture)] + kTexture,
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch));
     texture->UnlockRect(0);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);  // makes its context current
     display = eglGetCurrentDisplay();
@@ -87,8 +84,7 @@ struct DeviceSide {
     return context != EGL_NO_CONTEXT;
   }
   void MakeCurrent() const { eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context); }
-  void Frame(const std::vector<Placement>& placements) const
-  {
+  void Frame(const std::vector<Placement>& placements) const {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040u, 1.0f, 0);
     device->BeginScene();
     sprite->Begin(D3DXSPRITE_ALPHABLEND);
@@ -101,23 +97,17 @@ struct DeviceSide {
     device->EndScene();
     glFinish();
   }
-  ~DeviceSide()
-  {
-    if (texture)
-      texture->Release();
-    if (sprite)
-      sprite->Release();
-    if (device)
-      device->Release();
-    if (d3d)
-      d3d->Release();
-    if (window)
-      DestroyHostWindow(window);
+  ~DeviceSide() {
+    if (texture) texture->Release();
+    if (sprite) sprite->Release();
+    if (device) device->Release();
+    if (d3d) d3d->Release();
+    if (window) DestroyHostWindow(window);
   }
 };
 
-// The peer: a context of its own on the same display (configless, as the device's), a framebuffer object of the same size, and
-// fixed-function drawing of the same vertices.
+// The peer: a context of its own on the same display (configless, as the device's), a framebuffer
+// object of the same size, and fixed-function drawing of the same vertices.
 struct GlSide {
   struct Vertex {
     float x, y, z, rhw;
@@ -129,20 +119,23 @@ struct GlSide {
   GLuint framebuffer = 0, colour = 0, texture = 0, vertexBuffer = 0, indexBuffer = 0;
   std::vector<Vertex> vertices;
 
-  bool Open(EGLDisplay shared)
-  {
+  bool Open(EGLDisplay shared) {
     display = shared;
     eglBindAPI(EGL_OPENGL_API);
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     3,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     3,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                     EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+                                     EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                     EGL_NONE};
     context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttribs);
-    if (context == EGL_NO_CONTEXT || !MakeCurrent())
-      return false;
+    if (context == EGL_NO_CONTEXT || !MakeCurrent()) return false;
 
     glGenTextures(1, &colour);
     glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
@@ -172,30 +165,31 @@ struct GlSide {
     std::vector<uint16_t> indices(size_t(kSprites) * 6);
     for (size_t q = 0; q < size_t(kSprites); ++q) {
       const auto b = uint16_t(q * 4);
-      const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)};
+      const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2),
+                                b, uint16_t(b + 2), uint16_t(b + 3)};
       std::copy(quad, quad + 6, &indices[q * 6]);
     }
     glGenBuffers(1, &indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const GLsizei stride = sizeof(Vertex);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride,
+                   reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     vertices.reserve(size_t(kSprites) * 4);
     return glGetError() == GL_NO_ERROR;
   }
-  bool MakeCurrent() const
-  {
+  bool MakeCurrent() const {
     return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
   }
-  void Frame(const std::vector<Placement>& placements)
-  {
+  void Frame(const std::vector<Placement>& placements) {
     glClearColor(0.125f, 0.1875f, 0.25f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     vertices.clear();
@@ -212,10 +206,8 @@ struct GlSide {
     glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
     glFinish();
   }
-  ~GlSide()
-  {
-    if (context != EGL_NO_CONTEXT)
-      eglDestroyContext(display, context);
+  ~GlSide() {
+    if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
   }
 };
 
@@ -225,36 +217,28 @@ std::vector<Placement> g_placements;
 double g_deviceFrame = 0, g_glFrame = 0;  // seconds per frame
 
 template <typename Side>
-void RunFrames(benchmark::State& state, Side& side, double* secondsPerFrame)
-{
+void RunFrames(benchmark::State& state, Side& side, double* secondsPerFrame) {
   side.MakeCurrent();
   side.Frame(g_placements);  // warm-up: buffers grown, shaders compiled
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state)
-    side.Frame(g_placements);
+  for (auto _ : state) side.Frame(g_placements);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   *secondsPerFrame = elapsed.count() / double(state.iterations());
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["sprites"] = kSprites;
 }
 
-void SpritesThroughDevice(benchmark::State& state)
-{
-  RunFrames(state, *g_device, &g_deviceFrame);
-}
+void SpritesThroughDevice(benchmark::State& state) { RunFrames(state, *g_device, &g_deviceFrame); }
 
-void SpritesThroughOpenGl(benchmark::State& state)
-{
-  RunFrames(state, *g_gl, &g_glFrame);
-}
+void SpritesThroughOpenGl(benchmark::State& state) { RunFrames(state, *g_gl, &g_glFrame); }
 
 BENCHMARK(SpritesThroughOpenGl)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(SpritesThroughDevice)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   DeviceSide device;
   GlSide gl;
   if (!device.Open() || !gl.Open(device.display)) {
@@ -268,9 +252,10 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (g_deviceFrame > 0 && g_glFrame > 0)
-    std::printf("sprites: device %.1f fps, OpenGL %.1f fps, device / OpenGL frame time %.3f "
-                "(target at most 1.25)\n",
-                1.0 / g_deviceFrame, 1.0 / g_glFrame, g_deviceFrame / g_glFrame);
+    std::printf(
+        "sprites: device %.1f fps, OpenGL %.1f fps, device / OpenGL frame time %.3f "
+        "(target at most 1.25)\n",
+        1.0 / g_deviceFrame, 1.0 / g_glFrame, g_deviceFrame / g_glFrame);
   device.MakeCurrent();
   return 0;
 }

@@ -16,15 +16,11 @@ void D3DXCount(const void* object, D3DXLifecycleEvent event);
 // D3DX calls themselves instead, so that a test reads the caller's own device calls unmixed.
 class RecorderPause {
  public:
-  RecorderPause() : paused_(d3d9test::IsRecording())
-  {
-    if (paused_)
-      d3d9test::StopRecording();
+  RecorderPause() : paused_(d3d9test::IsRecording()) {
+    if (paused_) d3d9test::StopRecording();
   }
-  ~RecorderPause()
-  {
-    if (paused_)
-      d3d9test::StartRecording();
+  ~RecorderPause() {
+    if (paused_) d3d9test::StartRecording();
   }
   RecorderPause(const RecorderPause&) = delete;
   RecorderPause& operator=(const RecorderPause&) = delete;

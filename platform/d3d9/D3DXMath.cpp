@@ -4,15 +4,13 @@
 
 #include <cmath>
 
-D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out)
-{
+D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out) {
   *out = D3DXMATRIX();
   out->_11 = out->_22 = out->_33 = out->_44 = 1.0f;
   return out;
 }
 
-D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float sx, float sy, float sz)
-{
+D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float sx, float sy, float sz) {
   D3DXMatrixIdentity(out);
   out->_11 = sx;
   out->_22 = sy;
@@ -20,8 +18,7 @@ D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float sx, float sy, float sz)
   return out;
 }
 
-D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z)
-{
+D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z) {
   D3DXMatrixIdentity(out);
   out->_41 = x;
   out->_42 = y;
@@ -29,8 +26,7 @@ D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z)
   return out;
 }
 
-D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle)
-{
+D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle) {
   const float c = std::cos(angle), s = std::sin(angle);
   D3DXMatrixIdentity(out);
   out->_11 = c;
@@ -40,8 +36,7 @@ D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle)
   return out;
 }
 
-D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b)
-{
+D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b) {
   D3DXMATRIX r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)

@@ -20,18 +20,15 @@ bool IsLead(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
 
 bool IsTrail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
 
-UINT PageSizeFor(int lineHeight)
-{
+UINT PageSizeFor(int lineHeight) {
   UINT size = 256;
-  while (size < UINT(lineHeight) * 4 && size < 4096)
-    size *= 2;
+  while (size < UINT(lineHeight) * 4 && size < 4096) size *= 2;
   return size;
 }
 
 }  // namespace
 
-Font* Font::Create(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc)
-{
+Font* Font::Create(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc) {
   auto* font = new Font(device, desc);
   const bool bold = desc.Weight >= 600;
   if (font->gbk_ == iconv_t(-1) ||
@@ -43,30 +40,22 @@ Font* Font::Create(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc)
   return font;
 }
 
-Font::Font(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc)
-    : device_(device), desc_(desc)
-{
+Font::Font(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc) : device_(device), desc_(desc) {
   device_->AddRef();
   gbk_ = iconv_open("UTF-32LE", "GBK");
   ownSprite_ = new Sprite(device, false);
 }
 
-Font::~Font()
-{
+Font::~Font() {
   ownSprite_->Release();
-  if (gbk_ != iconv_t(-1))
-    iconv_close(gbk_);
+  if (gbk_ != iconv_t(-1)) iconv_close(gbk_);
   glyphs_.clear();
   device_->Release();
 }
 
-ULONG Font::AddRef()
-{
-  return ++refs_;
-}
+ULONG Font::AddRef() { return ++refs_; }
 
-ULONG Font::Release()
-{
+ULONG Font::Release() {
   const ULONG left = --refs_;
   D3DXCount(this, D3DXLifecycleEvent::Release);
   if (left == 0) {
@@ -76,27 +65,21 @@ ULONG Font::Release()
   return left;
 }
 
-HRESULT Font::GetDevice(IDirect3DDevice9** device)
-{
-  if (!device)
-    return D3DERR_INVALIDCALL;
+HRESULT Font::GetDevice(IDirect3DDevice9** device) {
+  if (!device) return D3DERR_INVALIDCALL;
   device_->AddRef();
   *device = device_;
   return D3D_OK;
 }
 
-HRESULT Font::GetDescA(D3DXFONT_DESCA* desc)
-{
-  if (!desc)
-    return D3DERR_INVALIDCALL;
+HRESULT Font::GetDescA(D3DXFONT_DESCA* desc) {
+  if (!desc) return D3DERR_INVALIDCALL;
   *desc = desc_;
   return D3D_OK;
 }
 
-uint32_t Font::ToUnicode(uint32_t key)
-{
-  if (key < 0x80)
-    return key;
+uint32_t Font::ToUnicode(uint32_t key) {
+  if (key < 0x80) return key;
   char in[2] = {char(key > 0xFF ? key >> 8 : key), char(key & 0xFF)};
   size_t inLeft = key > 0xFF ? 2 : 1;
   uint8_t out[8] = {};
@@ -109,11 +92,9 @@ uint32_t Font::ToUnicode(uint32_t key)
   return uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16 | uint32_t(out[3]) << 24;
 }
 
-const Font::Glyph& Font::Find(uint32_t key)
-{
+const Font::Glyph& Font::Find(uint32_t key) {
   const auto found = glyphs_.find(key);
-  if (found != glyphs_.end())
-    return found->second;
+  if (found != glyphs_.end()) return found->second;
   Glyph glyph;
   if (faces_.Render(ToUnicode(key), &rendered_)) {
     glyph.advance = rendered_.advance;
@@ -126,12 +107,10 @@ const Font::Glyph& Font::Find(uint32_t key)
   return glyphs_.emplace(key, glyph).first->second;
 }
 
-void Font::Layout(const char* text, size_t length)
-{
+void Font::Layout(const char* text, size_t length) {
   placed_.clear();
   lines_.clear();
-  if (length == 0)
-    return;
+  if (length == 0) return;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text);
   Line line = {0, 0, 0};
   int pen = 0, inkLeft = 0, inkRight = 0;
@@ -139,8 +118,7 @@ void Font::Layout(const char* text, size_t length)
     // A glyph whose ink starts left of the pen moves the whole line right, so that no ink falls
     // outside the box [0, width).
     const int shift = std::max(0, -inkLeft);
-    for (size_t i = line.first; i < placed_.size(); ++i)
-      placed_[i].x += shift;
+    for (size_t i = line.first; i < placed_.size(); ++i) placed_[i].x += shift;
     line.count = placed_.size() - line.first;
     line.width = std::max(pen, inkRight) + shift;
     lines_.push_back(line);
@@ -161,8 +139,7 @@ void Font::Layout(const char* text, size_t length)
     } else {
       ++i;
     }
-    if (key == '\r')
-      continue;
+    if (key == '\r') continue;
     const Glyph& glyph = Find(key);
     placed_.push_back({&glyph, pen});
     if (glyph.slot.page >= 0) {
@@ -177,13 +154,11 @@ void Font::Layout(const char* text, size_t length)
 }
 
 INT Font::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWORD format,
-                    D3DCOLOR color)
-{
+                    D3DCOLOR color) {
   size_t length = 0;
   if (text) {
     const size_t limit = count < 0 ? SIZE_MAX : size_t(count);
-    while (length < limit && text[length] != '\0')
-      ++length;
+    while (length < limit && text[length] != '\0') ++length;
   }
   if (d3d9test::IsRecording()) {
     d3d9test::RecordedCall call;
@@ -191,21 +166,24 @@ INT Font::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWO
     call.object = this;
     call.text.assign(text ? text : "", length);
     const RECT r = rect ? *rect : RECT{0, 0, 0, 0};
-    call.args = {int64_t(reinterpret_cast<intptr_t>(sprite)), count, r.left, r.top, r.right,
-                 r.bottom, int64_t(format), int64_t(color)};
+    call.args = {int64_t(reinterpret_cast<intptr_t>(sprite)),
+                 count,
+                 r.left,
+                 r.top,
+                 r.right,
+                 r.bottom,
+                 int64_t(format),
+                 int64_t(color)};
     d3d9test::RecordCall(std::move(call));
   }
-  if (!text || !rect)
-    return 0;
+  if (!text || !rect) return 0;
 
   Layout(text, length);
   const int lineHeight = faces_.LineHeight();
   const int height = int(lines_.size()) * lineHeight;
   const auto lineLeft = [&](int width) {
-    if (format & DT_RIGHT)
-      return int(rect->right) - width;
-    if (format & DT_CENTER)
-      return int(rect->left) + (int(rect->right - rect->left) - width) / 2;
+    if (format & DT_RIGHT) return int(rect->right) - width;
+    if (format & DT_CENTER) return int(rect->left) + (int(rect->right - rect->left) - width) / 2;
     return int(rect->left);
   };
 
@@ -229,8 +207,7 @@ INT Font::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWO
   Sprite* batch = ownSprite_;
   if (sprite) {
     batch = dynamic_cast<Sprite*>(sprite);
-    if (!batch || !batch->IsBegun())
-      return 0;
+    if (!batch || !batch->IsBegun()) return 0;
   } else if (FAILED(batch->Begin(D3DXSPRITE_ALPHABLEND))) {
     return 0;
   }
@@ -242,8 +219,7 @@ INT Font::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWO
     const int left = lineLeft(line.width);
     for (size_t i = line.first; i < line.first + line.count; ++i) {
       const Glyph& glyph = *placed_[i].glyph;
-      if (glyph.slot.page < 0)
-        continue;
+      if (glyph.slot.page < 0) continue;
       RECT source = glyph.slot.area;
       int x = left + placed_[i].x + glyph.left, y = top + glyph.top;
       if (clip) {
@@ -264,34 +240,28 @@ INT Font::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWO
     }
     top += lineHeight;
   }
-  if (batch == ownSprite_)
-    batch->End();
+  if (batch == ownSprite_) batch->End();
   return height;
 }
 
-HRESULT Font::OnLostDevice()
-{
+HRESULT Font::OnLostDevice() {
   D3DXCount(this, D3DXLifecycleEvent::LostDevice);
   return ownSprite_->OnLostDevice();
 }
 
-HRESULT Font::OnResetDevice()
-{
+HRESULT Font::OnResetDevice() {
   D3DXCount(this, D3DXLifecycleEvent::ResetDevice);
   return ownSprite_->OnResetDevice();
 }
 
 HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight,
                         UINT mipLevels, BOOL italic, DWORD charSet, DWORD outputPrecision,
-                        DWORD quality, DWORD pitchAndFamily, LPCSTR faceName, ID3DXFont** font)
-{
-  if (!font)
-    return D3DERR_INVALIDCALL;
+                        DWORD quality, DWORD pitchAndFamily, LPCSTR faceName, ID3DXFont** font) {
+  if (!font) return D3DERR_INVALIDCALL;
   *font = nullptr;
   if (!device || height == 0 || height > kMaxHeight || height < -kMaxHeight)
     return D3DERR_INVALIDCALL;
-  if (D3DXCreationShouldFail(d3dxtest::Creation::Font))
-    return E_OUTOFMEMORY;
+  if (D3DXCreationShouldFail(d3dxtest::Creation::Font)) return E_OUTOFMEMORY;
   D3DXFONT_DESCA desc = {};
   desc.Height = height;
   desc.Width = width;
@@ -302,11 +272,9 @@ HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT w
   desc.OutputPrecision = BYTE(outputPrecision);
   desc.Quality = BYTE(quality);
   desc.PitchAndFamily = BYTE(pitchAndFamily);
-  if (faceName)
-    std::strncpy(desc.FaceName, faceName, sizeof desc.FaceName - 1);
+  if (faceName) std::strncpy(desc.FaceName, faceName, sizeof desc.FaceName - 1);
   Font* made = Font::Create(device, desc);
-  if (!made)
-    return E_FAIL;
+  if (!made) return E_FAIL;
   D3DXCountCreated(made);
   *font = made;
   return D3D_OK;

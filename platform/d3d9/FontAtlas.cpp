@@ -14,22 +14,17 @@ constexpr size_t kMaxPages = 32;
 
 }  // namespace
 
-FontAtlas::~FontAtlas()
-{
-  for (const auto& page : pages_)
-    page->texture->Release();
+FontAtlas::~FontAtlas() {
+  for (const auto& page : pages_) page->texture->Release();
 }
 
-void FontAtlas::Init(IDirect3DDevice9* device, UINT pageSize)
-{
+void FontAtlas::Init(IDirect3DDevice9* device, UINT pageSize) {
   device_ = device;
   pageSize_ = pageSize;
 }
 
-bool FontAtlas::NewPage()
-{
-  if (pages_.size() >= kMaxPages)
-    return false;
+bool FontAtlas::NewPage() {
+  if (pages_.size() >= kMaxPages) return false;
   auto page = std::make_unique<Page>();
   if (FAILED(device_->CreateTexture(pageSize_, pageSize_, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                     &page->texture, nullptr)))
@@ -41,13 +36,10 @@ bool FontAtlas::NewPage()
   return true;
 }
 
-bool FontAtlas::Add(const uint8_t* coverage, int width, int height, Slot* slot)
-{
+bool FontAtlas::Add(const uint8_t* coverage, int width, int height, Slot* slot) {
   const int size = int(pageSize_);
-  if (width <= 0 || height <= 0 || width + 2 > size || height + 2 > size)
-    return false;
-  if (pages_.empty() && !NewPage())
-    return false;
+  if (width <= 0 || height <= 0 || width + 2 > size || height + 2 > size) return false;
+  if (pages_.empty() && !NewPage()) return false;
   Page* page = pages_.back().get();
   if (page->shelfX + width + 1 > size) {  // next shelf
     page->shelfY += page->shelfHeight + 1;
@@ -55,8 +47,7 @@ bool FontAtlas::Add(const uint8_t* coverage, int width, int height, Slot* slot)
     page->shelfHeight = 0;
   }
   if (page->shelfY + height + 1 > size) {
-    if (!NewPage())
-      return false;
+    if (!NewPage()) return false;
     page = pages_.back().get();
   }
   const int x = page->shelfX, y = page->shelfY;
@@ -79,17 +70,16 @@ bool FontAtlas::Add(const uint8_t* coverage, int width, int height, Slot* slot)
   return true;
 }
 
-void FontAtlas::Upload()
-{
+void FontAtlas::Upload() {
   for (const auto& page : pages_) {
-    if (page->dirtyTop == page->dirtyBottom)
-      continue;
+    if (page->dirtyTop == page->dirtyBottom) continue;
     const RECT rows = {0, page->dirtyTop, LONG(pageSize_), page->dirtyBottom};
     D3DLOCKED_RECT locked;
     if (SUCCEEDED(page->texture->LockRect(0, &locked, &rows, 0))) {
       for (int y = rows.top; y < rows.bottom; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(y - rows.top) * size_t(locked.Pitch),
-                    &page->texels[size_t(y) * pageSize_], size_t(pageSize_) * 4);
+        std::memcpy(
+            static_cast<uint8_t*>(locked.pBits) + size_t(y - rows.top) * size_t(locked.Pitch),
+            &page->texels[size_t(y) * pageSize_], size_t(pageSize_) * 4);
       page->texture->UnlockRect(0);
     }
     page->dirtyTop = page->dirtyBottom = 0;

@@ -17,39 +17,31 @@ namespace {
 constexpr const char* kLatinFamily = "DejaVu Sans";
 constexpr const char* kChineseFamily = "WenQuanYi Micro Hei";
 
-bool InitFontConfig()
-{
+bool InitFontConfig() {
   static std::once_flag once;
   static bool ready = false;
   std::call_once(once, [] {
     ready = FcInit() == FcTrue;
     // The configuration lives for the process; give it back at exit so that leak checkers see a
     // clean heap.
-    if (ready)
-      std::atexit(FcFini);
+    if (ready) std::atexit(FcFini);
   });
   return ready;
 }
 
 }  // namespace
 
-FontFaces::~FontFaces()
-{
-  for (Face& f : faces_)
-    FT_Done_Face(f.face);
-  if (library_)
-    FT_Done_FreeType(library_);
+FontFaces::~FontFaces() {
+  for (Face& f : faces_) FT_Done_Face(f.face);
+  if (library_) FT_Done_FreeType(library_);
 }
 
 bool FontFaces::Load(const char* family, const char* language, bool bold, bool italic, Face* out,
-                     std::string* foundFamily)
-{
+                     std::string* foundFamily) {
   FcPattern* pattern = FcPatternCreate();
-  if (!pattern)
-    return false;
+  if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  if (language)
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
+  if (language) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -58,8 +50,7 @@ bool FontFaces::Load(const char* family, const char* language, bool bold, bool i
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (!match)
-    return false;
+  if (!match) return false;
 
   FcChar8* file = nullptr;
   FcChar8* name = nullptr;
@@ -75,8 +66,7 @@ bool FontFaces::Load(const char* family, const char* language, bool bold, bool i
         FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &out->face) == 0) {
       out->emboldened = bold && weight < FC_WEIGHT_DEMIBOLD;
       out->slanted = italic && slant == FC_SLANT_ROMAN;
-      if (foundFamily)
-        *foundFamily = reinterpret_cast<const char*>(name);
+      if (foundFamily) *foundFamily = reinterpret_cast<const char*>(name);
       loaded = true;
     }
   }
@@ -84,10 +74,8 @@ bool FontFaces::Load(const char* family, const char* language, bool bold, bool i
   return loaded;
 }
 
-bool FontFaces::Open(const std::string& faceName, int lineHeight, bool bold, bool italic)
-{
-  if (lineHeight == 0 || !InitFontConfig() || FT_Init_FreeType(&library_) != 0)
-    return false;
+bool FontFaces::Open(const std::string& faceName, int lineHeight, bool bold, bool italic) {
+  if (lineHeight == 0 || !InitFontConfig() || FT_Init_FreeType(&library_) != 0) return false;
   Face face;
   if (!faceName.empty() && Load(faceName.c_str(), nullptr, bold, italic, &face, &family_))
     faces_.push_back(face);
@@ -95,8 +83,7 @@ bool FontFaces::Open(const std::string& faceName, int lineHeight, bool bold, boo
     faces_.push_back(face);
   if (Load(kChineseFamily, "zh-cn", bold, italic, &face, faces_.empty() ? &family_ : nullptr))
     faces_.push_back(face);
-  if (faces_.empty())
-    return false;
+  if (faces_.empty()) return false;
 
   // Every face gets the same line: ascent plus descent equal to the height (or the em size, for a
   // negative height). The main face's proportions place the baseline.
@@ -104,8 +91,7 @@ bool FontFaces::Open(const std::string& faceName, int lineHeight, bool bold, boo
     FT_Size_RequestRec request = {};
     request.type = lineHeight > 0 ? FT_SIZE_REQUEST_TYPE_REAL_DIM : FT_SIZE_REQUEST_TYPE_NOMINAL;
     request.height = FT_Long(std::abs(lineHeight)) << 6;
-    if (FT_Request_Size(f.face, &request) != 0)
-      return false;
+    if (FT_Request_Size(f.face, &request) != 0) return false;
   }
   const FT_Face main = faces_.front().face;
   const double ascender = main->ascender, descender = main->descender;
@@ -119,8 +105,7 @@ bool FontFaces::Open(const std::string& faceName, int lineHeight, bool bold, boo
   return true;
 }
 
-bool FontFaces::Render(uint32_t codepoint, RenderedGlyph* glyph)
-{
+bool FontFaces::Render(uint32_t codepoint, RenderedGlyph* glyph) {
   const Face* chosen = &faces_.front();
   FT_UInt index = 0;
   for (const Face& f : faces_) {
@@ -131,14 +116,10 @@ bool FontFaces::Render(uint32_t codepoint, RenderedGlyph* glyph)
     }
   }
   FT_Face face = chosen->face;
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0)
-    return false;
-  if (chosen->emboldened)
-    FT_GlyphSlot_Embolden(face->glyph);
-  if (chosen->slanted)
-    FT_GlyphSlot_Oblique(face->glyph);
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-    return false;
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return false;
+  if (chosen->emboldened) FT_GlyphSlot_Embolden(face->glyph);
+  if (chosen->slanted) FT_GlyphSlot_Oblique(face->glyph);
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
 
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
@@ -157,7 +138,6 @@ bool FontFaces::Render(uint32_t codepoint, RenderedGlyph* glyph)
     const uint8_t* row = bitmap.buffer + ptrdiff_t(first + y) * bitmap.pitch;
     std::copy(row, row + glyph->width, &glyph->coverage[size_t(y) * size_t(glyph->width)]);
   }
-  if (glyph->height == 0)
-    glyph->width = 0;
+  if (glyph->height == 0) glyph->width = 0;
   return true;
 }

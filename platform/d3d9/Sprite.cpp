@@ -18,8 +18,7 @@ constexpr DWORD kSpriteFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr size_t kQuadsPerDraw = 16384;
 
 // Two triangles per quad over the corners top-left, top-right, bottom-right, bottom-left.
-const uint16_t* QuadIndices()
-{
+const uint16_t* QuadIndices() {
   static const std::vector<uint16_t> indices = [] {
     std::vector<uint16_t> list(kQuadsPerDraw * 6);
     for (size_t q = 0; q < kQuadsPerDraw; ++q) {
@@ -34,10 +33,8 @@ const uint16_t* QuadIndices()
 }
 
 void Record(bool enabled, const char* name, const void* sprite, std::vector<int64_t> args = {},
-            std::vector<float> values = {})
-{
-  if (!enabled || !d3d9test::IsRecording())
-    return;
+            std::vector<float> values = {}) {
+  if (!enabled || !d3d9test::IsRecording()) return;
   d3d9test::RecordedCall call;
   call.name = name;
   call.args = std::move(args);
@@ -49,75 +46,57 @@ void Record(bool enabled, const char* name, const void* sprite, std::vector<int6
 }  // namespace
 
 Sprite::Sprite(IDirect3DDevice9* device, bool recordCalls)
-    : device_(device), recordCalls_(recordCalls)
-{
+    : device_(device), recordCalls_(recordCalls) {
   device_->AddRef();
   D3DXMatrixIdentity(&transform_);
   const RecorderPause pause;
   device_->CreateStateBlock(D3DSBT_ALL, &saved_);
 }
 
-Sprite::~Sprite()
-{
-  for (const Run& run : runs_)
-    run.texture->Release();
-  if (saved_)
-    saved_->Release();
+Sprite::~Sprite() {
+  for (const Run& run : runs_) run.texture->Release();
+  if (saved_) saved_->Release();
   device_->Release();
 }
 
-ULONG Sprite::AddRef()
-{
-  return ++refs_;
-}
+ULONG Sprite::AddRef() { return ++refs_; }
 
-ULONG Sprite::Release()
-{
+ULONG Sprite::Release() {
   const ULONG left = --refs_;
-  if (recordCalls_)
-    D3DXCount(this, D3DXLifecycleEvent::Release);
+  if (recordCalls_) D3DXCount(this, D3DXLifecycleEvent::Release);
   if (left == 0) {
-    if (recordCalls_)
-      D3DXCount(this, D3DXLifecycleEvent::Destroyed);
+    if (recordCalls_) D3DXCount(this, D3DXLifecycleEvent::Destroyed);
     delete this;
   }
   return left;
 }
 
-HRESULT Sprite::GetDevice(IDirect3DDevice9** device)
-{
-  if (!device)
-    return D3DERR_INVALIDCALL;
+HRESULT Sprite::GetDevice(IDirect3DDevice9** device) {
+  if (!device) return D3DERR_INVALIDCALL;
   device_->AddRef();
   *device = device_;
   return D3D_OK;
 }
 
-HRESULT Sprite::SetTransform(const D3DXMATRIX* transform)
-{
-  if (!transform)
-    return D3DERR_INVALIDCALL;
+HRESULT Sprite::SetTransform(const D3DXMATRIX* transform) {
+  if (!transform) return D3DERR_INVALIDCALL;
   transform_ = *transform;
-  Record(recordCalls_, "Sprite.SetTransform", this, {}, {&transform->m[0][0], &transform->m[0][0] + 16});
+  Record(recordCalls_, "Sprite.SetTransform", this, {},
+         {&transform->m[0][0], &transform->m[0][0] + 16});
   return D3D_OK;
 }
 
-HRESULT Sprite::GetTransform(D3DXMATRIX* transform)
-{
-  if (!transform)
-    return D3DERR_INVALIDCALL;
+HRESULT Sprite::GetTransform(D3DXMATRIX* transform) {
+  if (!transform) return D3DERR_INVALIDCALL;
   *transform = transform_;
   return D3D_OK;
 }
 
-HRESULT Sprite::Begin(DWORD flags)
-{
+HRESULT Sprite::Begin(DWORD flags) {
   Record(recordCalls_, "Sprite.Begin", this, {int64_t(flags)});
-  if (begun_)
-    return D3DERR_INVALIDCALL;
+  if (begun_) return D3DERR_INVALIDCALL;
   const RecorderPause pause;
-  if (saved_)
-    saved_->Capture();
+  if (saved_) saved_->Capture();
   begun_ = true;
   flags_ = flags;
   SetBatchStates();
@@ -125,22 +104,20 @@ HRESULT Sprite::Begin(DWORD flags)
 }
 
 HRESULT Sprite::Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* center,
-                     const D3DXVECTOR3* position, D3DCOLOR color)
-{
+                     const D3DXVECTOR3* position, D3DCOLOR color) {
   if (recordCalls_ && d3d9test::IsRecording()) {
     const RECT r = source ? *source : RECT{0, 0, 0, 0};
-    const D3DXVECTOR3 c = center ? *center : D3DXVECTOR3(), p = position ? *position : D3DXVECTOR3();
+    const D3DXVECTOR3 c = center ? *center : D3DXVECTOR3(),
+                      p = position ? *position : D3DXVECTOR3();
     Record(true, "Sprite.Draw", this,
            {int64_t(reinterpret_cast<intptr_t>(texture)), source ? 1 : 0, r.left, r.top, r.right,
             r.bottom, int64_t(color)},
            {c.x, c.y, c.z, p.x, p.y, p.z});
   }
-  if (!begun_ || !texture)
-    return D3DERR_INVALIDCALL;
+  if (!begun_ || !texture) return D3DERR_INVALIDCALL;
   if (texture != sizedTexture_) {
     D3DSURFACE_DESC desc;
-    if (FAILED(texture->GetLevelDesc(0, &desc)))
-      return D3DERR_INVALIDCALL;
+    if (FAILED(texture->GetLevelDesc(0, &desc))) return D3DERR_INVALIDCALL;
     sizedTexture_ = texture;
     sizedWidth_ = desc.Width;
     sizedHeight_ = desc.Height;
@@ -154,8 +131,7 @@ HRESULT Sprite::Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXV
   }
   if (area.right <= area.left || area.bottom <= area.top) {
     // Only a texture that a run holds stays known: another could reuse this one's address.
-    if (runs_.empty() || runs_.back().texture != texture)
-      sizedTexture_ = nullptr;
+    if (runs_.empty() || runs_.back().texture != texture) sizedTexture_ = nullptr;
     return D3D_OK;
   }
   const float cx = center ? center->x : 0.0f, cy = center ? center->y : 0.0f;
@@ -167,15 +143,13 @@ HRESULT Sprite::Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXV
 }
 
 void Sprite::QueueQuad(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight,
-                       const RECT& source, float x, float y, D3DCOLOR color)
-{
+                       const RECT& source, float x, float y, D3DCOLOR color) {
   if (begun_ && source.right > source.left && source.bottom > source.top)
     Enqueue(texture, textureWidth, textureHeight, source, x, y, 0.0f, color);
 }
 
 void Sprite::Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight,
-                     const RECT& source, float x, float y, float z, D3DCOLOR color)
-{
+                     const RECT& source, float x, float y, float z, D3DCOLOR color) {
   if (runs_.empty() || runs_.back().texture != texture) {
     texture->AddRef();
     runs_.push_back({texture, vertices_.size() / 4, 0});
@@ -183,8 +157,10 @@ void Sprite::Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT texture
   ++runs_.back().quadCount;
 
   const float w = float(source.right - source.left), h = float(source.bottom - source.top);
-  const float u0 = float(source.left) / float(textureWidth), u1 = float(source.right) / float(textureWidth);
-  const float v0 = float(source.top) / float(textureHeight), v1 = float(source.bottom) / float(textureHeight);
+  const float u0 = float(source.left) / float(textureWidth),
+              u1 = float(source.right) / float(textureWidth);
+  const float v0 = float(source.top) / float(textureHeight),
+              v1 = float(source.bottom) / float(textureHeight);
   const D3DXMATRIX& m = transform_;
   // Corners through the row-vector transform; the half-pixel shift puts texel centres on pixel
   // centres, which pre-transformed vertices have at integer coordinates.
@@ -199,8 +175,7 @@ void Sprite::Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT texture
   corner(x, y + h, u0, v1);
 }
 
-void Sprite::SetBatchStates()
-{
+void Sprite::SetBatchStates() {
   IDirect3DDevice9* d = device_;
   d->SetRenderState(D3DRS_ALPHABLENDENABLE, (flags_ & D3DXSPRITE_ALPHABLEND) ? TRUE : FALSE);
   d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -233,11 +208,9 @@ void Sprite::SetBatchStates()
   d->SetFVF(kSpriteFvf);
 }
 
-void Sprite::DrawQueued()
-{
+void Sprite::DrawQueued() {
   sizedTexture_ = nullptr;
-  if (runs_.empty())
-    return;
+  if (runs_.empty()) return;
   // The caller's own draws since Begin may have changed these; the batch needs its own.
   SetBatchStates();
   const uint16_t* indices = QuadIndices();
@@ -255,21 +228,17 @@ void Sprite::DrawQueued()
   vertices_.clear();
 }
 
-HRESULT Sprite::Flush()
-{
+HRESULT Sprite::Flush() {
   Record(recordCalls_, "Sprite.Flush", this);
-  if (!begun_)
-    return D3DERR_INVALIDCALL;
+  if (!begun_) return D3DERR_INVALIDCALL;
   const RecorderPause pause;
   DrawQueued();
   return D3D_OK;
 }
 
-HRESULT Sprite::End()
-{
+HRESULT Sprite::End() {
   Record(recordCalls_, "Sprite.End", this);
-  if (!begun_)
-    return D3DERR_INVALIDCALL;
+  if (!begun_) return D3DERR_INVALIDCALL;
   const RecorderPause pause;
   DrawQueued();
   // Put back what Begin found, except the clip: the viewport and scissor are the caller's, set
@@ -290,14 +259,11 @@ HRESULT Sprite::End()
   return D3D_OK;
 }
 
-HRESULT Sprite::OnLostDevice()
-{
-  if (recordCalls_)
-    D3DXCount(this, D3DXLifecycleEvent::LostDevice);
+HRESULT Sprite::OnLostDevice() {
+  if (recordCalls_) D3DXCount(this, D3DXLifecycleEvent::LostDevice);
   // A batch open at the loss is closed: nothing queued can be drawn on a lost device.
   if (begun_) {
-    for (const Run& run : runs_)
-      run.texture->Release();
+    for (const Run& run : runs_) run.texture->Release();
     runs_.clear();
     vertices_.clear();
     sizedTexture_ = nullptr;
@@ -310,25 +276,18 @@ HRESULT Sprite::OnLostDevice()
   return D3D_OK;
 }
 
-HRESULT Sprite::OnResetDevice()
-{
-  if (recordCalls_)
-    D3DXCount(this, D3DXLifecycleEvent::ResetDevice);
+HRESULT Sprite::OnResetDevice() {
+  if (recordCalls_) D3DXCount(this, D3DXLifecycleEvent::ResetDevice);
   const RecorderPause pause;
-  if (!saved_ && FAILED(device_->CreateStateBlock(D3DSBT_ALL, &saved_)))
-    saved_ = nullptr;
+  if (!saved_ && FAILED(device_->CreateStateBlock(D3DSBT_ALL, &saved_))) saved_ = nullptr;
   return D3D_OK;
 }
 
-HRESULT D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** sprite)
-{
-  if (!sprite)
-    return D3DERR_INVALIDCALL;
+HRESULT D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** sprite) {
+  if (!sprite) return D3DERR_INVALIDCALL;
   *sprite = nullptr;
-  if (!device)
-    return D3DERR_INVALIDCALL;
-  if (D3DXCreationShouldFail(d3dxtest::Creation::Sprite))
-    return E_OUTOFMEMORY;
+  if (!device) return D3DERR_INVALIDCALL;
+  if (D3DXCreationShouldFail(d3dxtest::Creation::Sprite)) return E_OUTOFMEMORY;
   auto* made = new Sprite(device, true);
   D3DXCountCreated(made);
   *sprite = made;

@@ -14,22 +14,17 @@ namespace d3dxtesting {
 
 class TestDevice {
  public:
-  TestDevice(UINT width, UINT height) : width_(width), height_(height)
-  {
+  TestDevice(UINT width, UINT height) : width_(width), height_(height) {
     window_ = CreateHostWindow("d3dx test", int(width), int(height), false);
     d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!d3d_)
-      return;
+    if (!d3d_) return;
     D3DPRESENT_PARAMETERS pp = Params();
     d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_,
                        D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device_);
   }
-  ~TestDevice()
-  {
-    if (device_)
-      device_->Release();
-    if (d3d_)
-      d3d_->Release();
+  ~TestDevice() {
+    if (device_) device_->Release();
+    if (d3d_) d3d_->Release();
     DestroyHostWindow(window_);
   }
   TestDevice(const TestDevice&) = delete;
@@ -38,8 +33,7 @@ class TestDevice {
   IDirect3DDevice9* operator->() const { return device_; }
   IDirect3DDevice9* get() const { return device_; }
 
-  D3DPRESENT_PARAMETERS Params() const
-  {
+  D3DPRESENT_PARAMETERS Params() const {
     D3DPRESENT_PARAMETERS pp = {};
     pp.BackBufferWidth = width_;
     pp.BackBufferHeight = height_;
@@ -52,15 +46,13 @@ class TestDevice {
     pp.AutoDepthStencilFormat = D3DFMT_D24S8;
     return pp;
   }
-  HRESULT Reset()
-  {
+  HRESULT Reset() {
     D3DPRESENT_PARAMETERS pp = Params();
     return device_->Reset(&pp);
   }
 
   // The back buffer as 0xAARRGGBB rows.
-  std::vector<uint32_t> Pixels() const
-  {
+  std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> pixels;
     UINT w = 0, h = 0;
     EXPECT_TRUE(d3d9test::ReadBackBuffer(device_, pixels, w, h));
@@ -80,11 +72,10 @@ class TestDevice {
 
 // A managed A8R8G8B8 texture filled with `texels` (0xAARRGGBB, rows top first).
 inline IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, UINT w, UINT h,
-                                      const std::vector<uint32_t>& texels)
-{
+                                      const std::vector<uint32_t>& texels) {
   IDirect3DTexture9* texture = nullptr;
-  if (FAILED(device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
-                                   nullptr)))
+  if (FAILED(
+          device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
     return nullptr;
   D3DLOCKED_RECT locked;
   if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
@@ -97,12 +88,11 @@ inline IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, UINT w, UINT h,
 }
 
 // The bounding box of the pixels that differ from `background`; empty (right <= left) for none.
-inline RECT LitBox(const std::vector<uint32_t>& pixels, UINT width, uint32_t background = 0xFF000000u)
-{
+inline RECT LitBox(const std::vector<uint32_t>& pixels, UINT width,
+                   uint32_t background = 0xFF000000u) {
   RECT box = {LONG(width), LONG(pixels.size() / width), 0, 0};
   for (size_t i = 0; i < pixels.size(); ++i) {
-    if ((pixels[i] | 0xFF000000u) == (background | 0xFF000000u))
-      continue;
+    if ((pixels[i] | 0xFF000000u) == (background | 0xFF000000u)) continue;
     const LONG x = LONG(i % width), y = LONG(i / width);
     box.left = std::min(box.left, x);
     box.top = std::min(box.top, y);

@@ -21,32 +21,24 @@ const std::string kChinese = "\xD6\xD0\xCE\xC4\xB2\xE2\xCA\xD4";
 
 class FontTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ASSERT_NE(device.get(), nullptr);
     ASSERT_EQ(D3DXCreateFontA(device.get(), 20, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0,
                               "", &font),
               D3D_OK);
     Clear();
   }
-  void TearDown() override
-  {
-    if (font)
-      font->Release();
+  void TearDown() override {
+    if (font) font->Release();
     d3d9test::StopRecording();
     d3d9test::ClearRecordedCalls();
   }
-  void Clear()
-  {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
-  }
-  RECT Measure(const std::string& text, RECT rect, DWORD format = DT_LEFT)
-  {
+  void Clear() { device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0); }
+  RECT Measure(const std::string& text, RECT rect, DWORD format = DT_LEFT) {
     font->DrawTextA(nullptr, text.c_str(), -1, &rect, format | DT_CALCRECT, kWhite);
     return rect;
   }
-  RECT DrawAndFindInk(const std::string& text, RECT rect, DWORD format = DT_LEFT)
-  {
+  RECT DrawAndFindInk(const std::string& text, RECT rect, DWORD format = DT_LEFT) {
     Clear();
     device->BeginScene();
     EXPECT_EQ(font->DrawTextA(nullptr, text.c_str(), -1, &rect, format, kWhite), 20);
@@ -58,8 +50,7 @@ class FontTest : public ::testing::Test {
   ID3DXFont* font = nullptr;
 };
 
-void ExpectInside(const RECT& ink, const RECT& box)
-{
+void ExpectInside(const RECT& ink, const RECT& box) {
   EXPECT_LT(ink.left, ink.right) << "something is drawn";
   EXPECT_GE(ink.left, box.left);
   EXPECT_GE(ink.top, box.top);
@@ -67,8 +58,7 @@ void ExpectInside(const RECT& ink, const RECT& box)
   EXPECT_LE(ink.bottom, box.bottom);
 }
 
-TEST_F(FontTest, LatinAndGbkTextLightPixelsInsideTheirMeasuredBox)
-{
+TEST_F(FontTest, LatinAndGbkTextLightPixelsInsideTheirMeasuredBox) {
   const struct {
     const char* name;
     std::string text;
@@ -89,8 +79,7 @@ TEST_F(FontTest, LatinAndGbkTextLightPixelsInsideTheirMeasuredBox)
   }
 }
 
-TEST_F(FontTest, DoubleByteCharacterIsOneGlyph)
-{
+TEST_F(FontTest, DoubleByteCharacterIsOneGlyph) {
   const RECT origin = {0, 0, 200, 40};
   const LONG one = Measure("\xD6\xD0", origin).right;
   const LONG four = Measure(kChinese, origin).right;
@@ -105,8 +94,7 @@ TEST_F(FontTest, DoubleByteCharacterIsOneGlyph)
   EXPECT_EQ(rect.right, Measure("\xD6", origin).right);
 }
 
-TEST_F(FontTest, CountLimitsTheTextAndLineFeedsAddLines)
-{
+TEST_F(FontTest, CountLimitsTheTextAndLineFeedsAddLines) {
   const RECT origin = {0, 0, 200, 60};
   RECT rect = origin;
   font->DrawTextA(nullptr, "abcdef", 2, &rect, DT_CALCRECT, kWhite);
@@ -119,8 +107,7 @@ TEST_F(FontTest, CountLimitsTheTextAndLineFeedsAddLines)
   EXPECT_EQ(font->DrawTextA(nullptr, "", -1, &rect, DT_CALCRECT, kWhite), 0);
 }
 
-TEST_F(FontTest, AlignmentPlacesTheBoxAndTheInk)
-{
+TEST_F(FontTest, AlignmentPlacesTheBoxAndTheInk) {
   const RECT area = {20, 0, 220, 40};
   const LONG width = Measure("Align", area).right - 20;
   const struct {
@@ -141,8 +128,7 @@ TEST_F(FontTest, AlignmentPlacesTheBoxAndTheInk)
   }
 }
 
-TEST_F(FontTest, TextIsClippedToItsRectangleUnlessNoClip)
-{
+TEST_F(FontTest, TextIsClippedToItsRectangleUnlessNoClip) {
   const RECT narrow = {0, 0, 15, 40};
   EXPECT_LE(DrawAndFindInk("WWWWWW", narrow).right, 15);
   EXPECT_GT(DrawAndFindInk("WWWWWW", narrow, DT_NOCLIP).right, 30);
@@ -150,8 +136,7 @@ TEST_F(FontTest, TextIsClippedToItsRectangleUnlessNoClip)
   EXPECT_LE(DrawAndFindInk("Hello", shallow).bottom, 8);
 }
 
-TEST_F(FontTest, WithASpriteTextWaitsForTheBatchAndFollowsItsTransform)
-{
+TEST_F(FontTest, WithASpriteTextWaitsForTheBatchAndFollowsItsTransform) {
   ID3DXSprite* sprite = nullptr;
   ASSERT_EQ(D3DXCreateSprite(device.get(), &sprite), D3D_OK);
   const RECT area = {0, 0, 200, 40};
@@ -176,8 +161,7 @@ TEST_F(FontTest, WithASpriteTextWaitsForTheBatchAndFollowsItsTransform)
   sprite->Release();
 }
 
-TEST_F(FontTest, DescriptionBoldAndFaceFallback)
-{
+TEST_F(FontTest, DescriptionBoldAndFaceFallback) {
   D3DXFONT_DESCA desc = {};
   ASSERT_EQ(font->GetDescA(&desc), D3D_OK);
   EXPECT_EQ(desc.Height, 20);
@@ -185,9 +169,9 @@ TEST_F(FontTest, DescriptionBoldAndFaceFallback)
   EXPECT_EQ(desc.CharSet, 1);
 
   ID3DXFont* bold = nullptr;
-  ASSERT_EQ(D3DXCreateFontA(device.get(), 20, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "",
-                            &bold),
-            D3D_OK);
+  ASSERT_EQ(
+      D3DXCreateFontA(device.get(), 20, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "", &bold),
+      D3D_OK);
   RECT regular = {0, 0, 200, 40}, heavy = regular;
   font->DrawTextA(nullptr, "Bold text", -1, &regular, DT_CALCRECT, kWhite);
   bold->DrawTextA(nullptr, "Bold text", -1, &heavy, DT_CALCRECT, kWhite);
@@ -205,8 +189,7 @@ TEST_F(FontTest, DescriptionBoldAndFaceFallback)
   missing->Release();
 }
 
-TEST_F(FontTest, DrawTextCallsAreRecorded)
-{
+TEST_F(FontTest, DrawTextCallsAreRecorded) {
   d3d9test::ClearRecordedCalls();
   d3d9test::StartRecording();
   RECT rect = {1, 2, 3, 4};
@@ -226,8 +209,7 @@ TEST_F(FontTest, DrawTextCallsAreRecorded)
   EXPECT_EQ(calls[1].text, "drawn");
 }
 
-TEST_F(FontTest, SurvivesALostAndResetDeviceWithItsCounters)
-{
+TEST_F(FontTest, SurvivesALostAndResetDeviceWithItsCounters) {
   d3d9test::LoseDeviceNow(device.get());
   EXPECT_TRUE(FAILED(device.Reset())) << "the font still holds device objects";
   EXPECT_EQ(font->OnLostDevice(), D3D_OK);
@@ -245,19 +227,18 @@ TEST_F(FontTest, SurvivesALostAndResetDeviceWithItsCounters)
   EXPECT_TRUE(d3dxtest::GetLifecycleCounters(id).destroyed);
 }
 
-TEST_F(FontTest, CreationFailsOnTheHookAndOnBadArguments)
-{
+TEST_F(FontTest, CreationFailsOnTheHookAndOnBadArguments) {
   ID3DXFont* made = nullptr;
   d3dxtest::FailNextCreations(d3dxtest::Creation::Font, 1);
   EXPECT_TRUE(FAILED(D3DXCreateFontA(device.get(), 20, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET, 0,
                                      0, 0, "", &made)));
   EXPECT_EQ(made, nullptr);
-  EXPECT_EQ(D3DXCreateFontA(device.get(), 0, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "",
-                            &made),
-            D3DERR_INVALIDCALL);
-  EXPECT_EQ(D3DXCreateFontA(nullptr, 20, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "",
-                            &made),
-            D3DERR_INVALIDCALL);
+  EXPECT_EQ(
+      D3DXCreateFontA(device.get(), 0, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "", &made),
+      D3DERR_INVALIDCALL);
+  EXPECT_EQ(
+      D3DXCreateFontA(nullptr, 20, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "", &made),
+      D3DERR_INVALIDCALL);
   ASSERT_EQ(D3DXCreateFontA(device.get(), 20, 0, FW_NORMAL, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0,
                             nullptr, &made),
             D3D_OK);

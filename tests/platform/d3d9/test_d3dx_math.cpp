@@ -13,13 +13,11 @@ struct Point {
 };
 
 // The point (x, y, 0, 1) · m.
-Point Apply(const D3DXMATRIX& m, float x, float y)
-{
+Point Apply(const D3DXMATRIX& m, float x, float y) {
   return {x * m._11 + y * m._21 + m._41, x * m._12 + y * m._22 + m._42};
 }
 
-TEST(D3DXMath, BuildersAndProductsActInRowVectorOrder)
-{
+TEST(D3DXMath, BuildersAndProductsActInRowVectorOrder) {
   const float quarter = float(M_PI / 2);
   D3DXMATRIX s, r, t, sr, srt, st;
   D3DXMatrixScaling(&s, 2.0f, 3.0f, 1.0f);
@@ -50,21 +48,18 @@ TEST(D3DXMath, BuildersAndProductsActInRowVectorOrder)
   }
 }
 
-TEST(D3DXMath, IdentityAndInPlaceProduct)
-{
+TEST(D3DXMath, IdentityAndInPlaceProduct) {
   D3DXMATRIX id, a, b, expected;
   D3DXMatrixIdentity(&id);
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      EXPECT_EQ(id.m[i][j], i == j ? 1.0f : 0.0f);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(id.m[i][j], i == j ? 1.0f : 0.0f);
 
   D3DXMatrixTranslation(&a, 1, 2, 3);
   D3DXMatrixScaling(&b, 2, 2, 2);
   D3DXMatrixMultiply(&expected, &a, &b);
   D3DXMatrixMultiply(&a, &a, &b);  // out is an input
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      EXPECT_EQ(a.m[i][j], expected.m[i][j]);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(a.m[i][j], expected.m[i][j]);
   EXPECT_EQ(a._41, 2.0f);  // the move is scaled too: it came first
 }
 

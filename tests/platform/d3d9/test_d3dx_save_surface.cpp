@@ -20,8 +20,7 @@ using d3dxtesting::MakeTexture;
 using d3dxtesting::TestDevice;
 
 // A frame of four coloured blocks on a grey ground, drawn with the sprite.
-void DrawFrame(IDirect3DDevice9* device)
-{
+void DrawFrame(IDirect3DDevice9* device) {
   ID3DXSprite* sprite = nullptr;
   ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
   IDirect3DTexture9* white = MakeTexture(device, 16, 16, std::vector<uint32_t>(256, 0xFFFFFFFFu));
@@ -39,15 +38,12 @@ void DrawFrame(IDirect3DDevice9* device)
   sprite->Release();
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& text)
-{
+std::vector<uint8_t> ReadBytes(const std::string& text) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-bool DecodeJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint32_t>* argb, UINT* w, UINT* h)
-{
-  if (jpeg.empty())
-    return false;
+bool DecodeJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint32_t>* argb, UINT* w, UINT* h) {
+  if (jpeg.empty()) return false;
   jpeg_decompress_struct info;
   jpeg_error_mgr err;
   info.err = jpeg_std_error(&err);
@@ -70,8 +66,7 @@ bool DecodeJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint32_t>* argb, U
 
 class SaveSurfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ASSERT_NE(device.get(), nullptr);
     folder.MakeFolder("shots");
     ASSERT_TRUE(WinTest::SetCurrentDirectory(folder.WindowsPath().c_str()));
@@ -79,10 +74,8 @@ class SaveSurfaceTest : public ::testing::Test {
     frame = device.Pixels();
     ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
   }
-  void TearDown() override
-  {
-    if (backBuffer)
-      backBuffer->Release();
+  void TearDown() override {
+    if (backBuffer) backBuffer->Release();
     WinTest::ResetCurrentDirectory();
   }
 
@@ -92,8 +85,7 @@ class SaveSurfaceTest : public ::testing::Test {
   IDirect3DSurface9* backBuffer = nullptr;
 };
 
-TEST_F(SaveSurfaceTest, JpegScreenshotMatchesTheFrame)
-{
+TEST_F(SaveSurfaceTest, JpegScreenshotMatchesTheFrame) {
   // The extension does not choose the format; the folder's case need not match.
   ASSERT_EQ(D3DXSaveSurfaceToFileA("SHOTS\\screen.bmp", D3DXIFF_JPG, backBuffer, nullptr, nullptr),
             D3D_OK);
@@ -113,8 +105,7 @@ TEST_F(SaveSurfaceTest, JpegScreenshotMatchesTheFrame)
   EXPECT_LT(int(centre >> 8 & 0xFF), 40);
 }
 
-TEST_F(SaveSurfaceTest, PngAndBmpAreExactAndReplaceTheFile)
-{
+TEST_F(SaveSurfaceTest, PngAndBmpAreExactAndReplaceTheFile) {
   folder.WriteFile("shots/frame.png", "old contents");
   const struct {
     const char* path;
@@ -140,8 +131,7 @@ TEST_F(SaveSurfaceTest, PngAndBmpAreExactAndReplaceTheFile)
   }
 }
 
-TEST_F(SaveSurfaceTest, SourceRectangleAndRefusals)
-{
+TEST_F(SaveSurfaceTest, SourceRectangleAndRefusals) {
   const RECT part = {8, 4, 24, 20};
   ASSERT_EQ(D3DXSaveSurfaceToFileA("part.png", D3DXIFF_PNG, backBuffer, nullptr, &part), D3D_OK);
   const std::vector<uint8_t> bytes = ReadBytes(folder.ReadFile("part.png"));

@@ -21,8 +21,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 
 class SpriteTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ASSERT_NE(device.get(), nullptr);
     ASSERT_EQ(D3DXCreateSprite(device.get(), &sprite), D3D_OK);
     // 4 x 4 texels, each its own colour: red grows with x, green with y.
@@ -37,19 +36,14 @@ class SpriteTest : public ::testing::Test {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
     device->BeginScene();
   }
-  void TearDown() override
-  {
-    if (sprite)
-      sprite->Release();
-    if (checker)
-      checker->Release();
-    if (white)
-      white->Release();
+  void TearDown() override {
+    if (sprite) sprite->Release();
+    if (checker) checker->Release();
+    if (white) white->Release();
     d3d9test::StopRecording();
     d3d9test::ClearRecordedCalls();
   }
-  uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) const
-  {
+  uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) const {
     return pixels[size_t(y) * device.Width() + size_t(x)] | 0xFF000000u;
   }
 
@@ -59,8 +53,7 @@ class SpriteTest : public ::testing::Test {
   IDirect3DTexture9* white = nullptr;
 };
 
-TEST_F(SpriteTest, SourceRectangleLandsOnPixelsAtPositionThroughTransform)
-{
+TEST_F(SpriteTest, SourceRectangleLandsOnPixelsAtPositionThroughTransform) {
   D3DXMATRIX move;
   D3DXMatrixTranslation(&move, 10.0f, 20.0f, 0.0f);
   const RECT source = {1, 1, 3, 3};
@@ -81,8 +74,7 @@ TEST_F(SpriteTest, SourceRectangleLandsOnPixelsAtPositionThroughTransform)
   EXPECT_EQ(At(pixels, 16, 27), 0xFF828233u);
 }
 
-TEST_F(SpriteTest, CentreScaleRotationAndMoveAsAScreenTextureUsesThem)
-{
+TEST_F(SpriteTest, CentreScaleRotationAndMoveAsAScreenTextureUsesThem) {
   // An 8 x 2 quad, scaled by 2, turned a quarter about its centre and put at (32, 32): it covers
   // 4 x 16 pixels around that point.
   D3DXMATRIX s, r, t, sr, srt;
@@ -104,8 +96,7 @@ TEST_F(SpriteTest, CentreScaleRotationAndMoveAsAScreenTextureUsesThem)
   EXPECT_EQ(box.bottom, 40);
 }
 
-TEST_F(SpriteTest, ColourModulatesAndBlendsOnlyWithTheAlphaBlendFlag)
-{
+TEST_F(SpriteTest, ColourModulatesAndBlendsOnlyWithTheAlphaBlendFlag) {
   const D3DXVECTOR3 left(0, 0, 0), right(32, 0, 0);
   const DWORD flags[] = {D3DXSPRITE_ALPHABLEND, 0};
   for (int i = 0; i < 2; ++i) {
@@ -120,18 +111,18 @@ TEST_F(SpriteTest, ColourModulatesAndBlendsOnlyWithTheAlphaBlendFlag)
   EXPECT_EQ(opaque, 0xFFFF8000u);
 }
 
-TEST_F(SpriteTest, QueueKeepsOrderAndFlushDrawsWhileTheBatchStaysOpen)
-{
+TEST_F(SpriteTest, QueueKeepsOrderAndFlushDrawsWhileTheBatchStaysOpen) {
   const D3DXVECTOR3 at(10, 10, 0);
   sprite->Begin(D3DXSPRITE_ALPHABLEND);
   sprite->Draw(white, nullptr, nullptr, &at, kRed);
   sprite->Draw(checker, nullptr, nullptr, &at, kWhite);  // another texture, over the red
-  sprite->Draw(white, nullptr, nullptr, &at, kBlue);      // and the first again, on top
+  sprite->Draw(white, nullptr, nullptr, &at, kBlue);     // and the first again, on top
   EXPECT_EQ(LitBox(device.Pixels(), device.Width()).right, 0) << "nothing drawn before a flush";
   ASSERT_EQ(sprite->Flush(), D3D_OK);
   auto pixels = device.Pixels();
   EXPECT_EQ(At(pixels, 11, 11), kBlue);
-  EXPECT_EQ(At(pixels, 12, 12), 0xFF828233u);  // checker texel (2, 2), not covered by the blue 8 x 2
+  EXPECT_EQ(At(pixels, 12, 12),
+            0xFF828233u);  // checker texel (2, 2), not covered by the blue 8 x 2
 
   // Still begun: more draws queue and End draws them.
   const D3DXVECTOR3 below(10, 30, 0);
@@ -140,8 +131,7 @@ TEST_F(SpriteTest, QueueKeepsOrderAndFlushDrawsWhileTheBatchStaysOpen)
   EXPECT_EQ(At(device.Pixels(), 10, 30), kGreen);
 }
 
-TEST_F(SpriteTest, SourceRectanglesAreClampedAndEmptyOnesDrawNothing)
-{
+TEST_F(SpriteTest, SourceRectanglesAreClampedAndEmptyOnesDrawNothing) {
   const RECT beyond = {2, 2, 100, 100};  // clamped to {2, 2, 4, 4}
   const RECT empty = {3, 1, 3, 4};
   const D3DXVECTOR3 a(0, 0, 0), b(20, 20, 0);
@@ -156,8 +146,7 @@ TEST_F(SpriteTest, SourceRectanglesAreClampedAndEmptyOnesDrawNothing)
   EXPECT_EQ(box.bottom, 2);
 }
 
-TEST_F(SpriteTest, CallsOutOfTheirBatchAreRefused)
-{
+TEST_F(SpriteTest, CallsOutOfTheirBatchAreRefused) {
   const D3DXVECTOR3 at(0, 0, 0);
   EXPECT_EQ(sprite->Draw(white, nullptr, nullptr, &at, kWhite), D3DERR_INVALIDCALL);
   EXPECT_EQ(sprite->Flush(), D3DERR_INVALIDCALL);
@@ -169,8 +158,7 @@ TEST_F(SpriteTest, CallsOutOfTheirBatchAreRefused)
   EXPECT_EQ(sprite->End(), D3D_OK);
 }
 
-TEST_F(SpriteTest, EndPutsBackTheStatesButKeepsTheCallersClip)
-{
+TEST_F(SpriteTest, EndPutsBackTheStatesButKeepsTheCallersClip) {
   device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
@@ -197,8 +185,7 @@ TEST_F(SpriteTest, EndPutsBackTheStatesButKeepsTheCallersClip)
   EXPECT_EQ(viewport.Width, 16u);
 }
 
-TEST_F(SpriteTest, DrawsAreClippedToTheViewportOfTheFlush)
-{
+TEST_F(SpriteTest, DrawsAreClippedToTheViewportOfTheFlush) {
   const D3DVIEWPORT9 clip = {0, 0, 12, 64, 0.0f, 1.0f};
   const D3DXVECTOR3 at(8, 8, 0);
   sprite->Begin(D3DXSPRITE_ALPHABLEND);
@@ -208,8 +195,7 @@ TEST_F(SpriteTest, DrawsAreClippedToTheViewportOfTheFlush)
   EXPECT_EQ(LitBox(device.Pixels(), device.Width()).right, 12);
 }
 
-TEST_F(SpriteTest, CallsAreRecordedInOrder)
-{
+TEST_F(SpriteTest, CallsAreRecordedInOrder) {
   d3d9test::ClearRecordedCalls();
   d3d9test::StartRecording();
   D3DXMATRIX move;
@@ -226,8 +212,7 @@ TEST_F(SpriteTest, CallsAreRecordedInOrder)
   // The device calls the sprite makes for itself stay out of the log.
   const std::vector<d3d9test::RecordedCall> calls = d3d9test::RecordedCalls();
   ASSERT_EQ(calls.size(), 5u);
-  for (const auto& call : calls)
-    EXPECT_EQ(call.object, sprite);
+  for (const auto& call : calls) EXPECT_EQ(call.object, sprite);
   EXPECT_EQ(calls[0].name, "Sprite.Begin");
   EXPECT_EQ(calls[0].args, std::vector<int64_t>{0x10});
   EXPECT_EQ(calls[1].name, "Sprite.SetTransform");
@@ -241,8 +226,7 @@ TEST_F(SpriteTest, CallsAreRecordedInOrder)
   EXPECT_EQ(calls[4].name, "Sprite.End");
 }
 
-TEST_F(SpriteTest, SurvivesALostAndResetDeviceWithItsCounters)
-{
+TEST_F(SpriteTest, SurvivesALostAndResetDeviceWithItsCounters) {
   device->EndScene();
   d3d9test::LoseDeviceNow(device.get());
   EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
@@ -273,8 +257,7 @@ TEST_F(SpriteTest, SurvivesALostAndResetDeviceWithItsCounters)
   EXPECT_TRUE(counters.destroyed);
 }
 
-TEST_F(SpriteTest, CreationFailsOnTheHookOnly)
-{
+TEST_F(SpriteTest, CreationFailsOnTheHookOnly) {
   d3dxtest::FailNextCreations(d3dxtest::Creation::Sprite, 1);
   ID3DXSprite* failed = reinterpret_cast<ID3DXSprite*>(1);
   EXPECT_TRUE(FAILED(D3DXCreateSprite(device.get(), &failed)));

@@ -13,21 +13,18 @@ namespace {
 using namespace imagefiles;
 using d3dxtesting::TestDevice;
 
-DdsSpec Cube(DdsSpec s)
-{
+DdsSpec Cube(DdsSpec s) {
   s.caps2 = 0x200 | 0xFC00;
   return s;
 }
 
-DdsSpec Volume(DdsSpec s, uint32_t depth)
-{
+DdsSpec Volume(DdsSpec s, uint32_t depth) {
   s.depth = depth;
   s.caps2 = 0x200000;
   return s;
 }
 
-DdsSpec V8U8()
-{
+DdsSpec V8U8() {
   DdsSpec s;
   s.pfFlags = 0x80000;
   s.bits = 16;
@@ -35,8 +32,7 @@ DdsSpec V8U8()
   return s;
 }
 
-DdsSpec WithLevels(DdsSpec s, uint32_t levels)
-{
+DdsSpec WithLevels(DdsSpec s, uint32_t levels) {
   s.levels = levels;
   return s;
 }
@@ -47,8 +43,7 @@ class D3DXTextureTest : public ::testing::Test {
   TestDevice device{16, 16};
 };
 
-TEST(D3DXImageInfo, ReportsWhatTheFileHolds)
-{
+TEST(D3DXImageInfo, ReportsWhatTheFileHolds) {
   const Bytes pixels = Pattern(8, 4, true);
   const struct {
     const char* name;
@@ -57,12 +52,17 @@ TEST(D3DXImageInfo, ReportsWhatTheFileHolds)
   } cases[] = {
       {"bmp", Bmp(8, 4, pixels), {8, 4, 1, 1, D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, D3DXIFF_BMP}},
       {"tga", Tga32(8, 4, pixels), {8, 4, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE, D3DXIFF_TGA}},
-      {"png", Png(8, 4, pixels, true), {8, 4, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE, D3DXIFF_PNG}},
-      {"dds dxt1 mips", Dds(WithLevels(Dxt(ImageFormat::DXT1, 8, 8), 4), 32 + 8 + 8 + 8),
+      {"png",
+       Png(8, 4, pixels, true),
+       {8, 4, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE, D3DXIFF_PNG}},
+      {"dds dxt1 mips",
+       Dds(WithLevels(Dxt(ImageFormat::DXT1, 8, 8), 4), 32 + 8 + 8 + 8),
        {8, 8, 1, 4, D3DFMT_DXT1, D3DRTYPE_TEXTURE, D3DXIFF_DDS}},
-      {"dds cube", Dds(Cube(DdsSpec{}), 6 * 64),
+      {"dds cube",
+       Dds(Cube(DdsSpec{}), 6 * 64),
        {4, 4, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_CUBETEXTURE, D3DXIFF_DDS}},
-      {"dds volume", Dds(Volume(DdsSpec{}, 3), 3 * 64),
+      {"dds volume",
+       Dds(Volume(DdsSpec{}, 3), 3 * 64),
        {4, 4, 3, 1, D3DFMT_A8R8G8B8, D3DRTYPE_VOLUMETEXTURE, D3DXIFF_DDS}},
       {"dds signed", Dds(V8U8(), 32), {4, 4, 1, 1, D3DFMT_V8U8, D3DRTYPE_TEXTURE, D3DXIFF_DDS}},
   };
@@ -80,8 +80,7 @@ TEST(D3DXImageInfo, ReportsWhatTheFileHolds)
   }
 }
 
-TEST(D3DXImageInfo, RefusesDamagedFiles)
-{
+TEST(D3DXImageInfo, RefusesDamagedFiles) {
   const Bytes png = Png(8, 4, Pattern(8, 4, true), true);
   const Bytes shortPng(png.begin(), png.begin() + long(png.size()) - 30);
   const Bytes shortDds = Dds(DdsSpec{}, 63);
@@ -95,8 +94,7 @@ TEST(D3DXImageInfo, RefusesDamagedFiles)
             D3DERR_INVALIDCALL);
 }
 
-TEST_F(D3DXTextureTest, PlainImageGetsItsSizeAndAFullChain)
-{
+TEST_F(D3DXTextureTest, PlainImageGetsItsSizeAndAFullChain) {
   // 8 x 4, left half red, right half blue: level 1 (4 x 2) keeps the halves, level 3 (1 x 1) is
   // their average.
   std::vector<uint8_t> pixels(8 * 4 * 4);
@@ -108,8 +106,9 @@ TEST_F(D3DXTextureTest, PlainImageGetsItsSizeAndAFullChain)
   }
   const Bytes file = Bmp(8, 4, pixels);
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device.get(), file.data(), UINT(file.size()), &texture),
-            D3D_OK);
+  ASSERT_EQ(
+      D3DXCreateTextureFromFileInMemory(device.get(), file.data(), UINT(file.size()), &texture),
+      D3D_OK);
   EXPECT_EQ(texture->GetLevelCount(), 4u);
   D3DSURFACE_DESC desc;
   texture->GetLevelDesc(0, &desc);
@@ -129,14 +128,14 @@ TEST_F(D3DXTextureTest, PlainImageGetsItsSizeAndAFullChain)
   texture->Release();
 }
 
-TEST_F(D3DXTextureTest, DdsKeepsItsFormatAndLevels)
-{
+TEST_F(D3DXTextureTest, DdsKeepsItsFormatAndLevels) {
   Bytes file = DdsHeader(WithLevels(Dxt(ImageFormat::DXT1, 4, 4), 2));
   for (const Bytes& block : {RedBlueDxt1(0), RedBlueDxt1(0x55555555u)})
     file.insert(file.end(), block.begin(), block.end());
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device.get(), file.data(), UINT(file.size()), &texture),
-            D3D_OK);
+  ASSERT_EQ(
+      D3DXCreateTextureFromFileInMemory(device.get(), file.data(), UINT(file.size()), &texture),
+      D3D_OK);
   EXPECT_EQ(texture->GetLevelCount(), 2u);
   D3DSURFACE_DESC desc;
   texture->GetLevelDesc(0, &desc);
@@ -150,15 +149,15 @@ TEST_F(D3DXTextureTest, DdsKeepsItsFormatAndLevels)
   texture->Release();
 
   const Bytes bump = Dds(V8U8(), 32);
-  ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device.get(), bump.data(), UINT(bump.size()), &texture),
-            D3D_OK);
+  ASSERT_EQ(
+      D3DXCreateTextureFromFileInMemory(device.get(), bump.data(), UINT(bump.size()), &texture),
+      D3D_OK);
   texture->GetLevelDesc(0, &desc);
   EXPECT_EQ(desc.Format, D3DFMT_V8U8);
   texture->Release();
 }
 
-TEST_F(D3DXTextureTest, CubeAndVolumeTextures)
-{
+TEST_F(D3DXTextureTest, CubeAndVolumeTextures) {
   const Bytes cubeFile = Dds(Cube(WithLevels(DdsSpec{}, 2)), 6 * (64 + 16), 1);
   IDirect3DCubeTexture9* cube = nullptr;
   ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemory(device.get(), cubeFile.data(),
@@ -168,7 +167,8 @@ TEST_F(D3DXTextureTest, CubeAndVolumeTextures)
   EXPECT_EQ(cube->GetLevelCount(), 2u);
   // The last face's first texel holds the bytes the file gives it.
   D3DLOCKED_RECT locked;
-  ASSERT_EQ(cube->LockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  ASSERT_EQ(cube->LockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 0, &locked, nullptr, D3DLOCK_READONLY),
+            D3D_OK);
   const uint8_t first = uint8_t(1 + 5 * 80);
   EXPECT_EQ(static_cast<const uint8_t*>(locked.pBits)[0], first);
   cube->UnlockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 0);
@@ -186,8 +186,7 @@ TEST_F(D3DXTextureTest, CubeAndVolumeTextures)
   volume->Release();
 }
 
-TEST_F(D3DXTextureTest, FailuresGiveAnErrorAndNoTexture)
-{
+TEST_F(D3DXTextureTest, FailuresGiveAnErrorAndNoTexture) {
   const Bytes plain = Bmp(4, 4, Pattern(4, 4, false));
   const Bytes cubeFile = Dds(Cube(DdsSpec{}), 6 * 64);
   const Bytes truncated(plain.begin(), plain.end() - 5);
@@ -202,9 +201,9 @@ TEST_F(D3DXTextureTest, FailuresGiveAnErrorAndNoTexture)
   EXPECT_EQ(D3DXCreateTextureFromFileInMemory(device.get(), cubeFile.data(), UINT(cubeFile.size()),
                                               &texture),
             D3DXERR_INVALIDDATA);
-  EXPECT_EQ(D3DXCreateCubeTextureFromFileInMemory(device.get(), plain.data(), UINT(plain.size()),
-                                                  &cube),
-            D3DXERR_INVALIDDATA);
+  EXPECT_EQ(
+      D3DXCreateCubeTextureFromFileInMemory(device.get(), plain.data(), UINT(plain.size()), &cube),
+      D3DXERR_INVALIDDATA);
   EXPECT_EQ(cube, nullptr);
   EXPECT_EQ(D3DXCreateVolumeTextureFromFileInMemory(device.get(), plain.data(), UINT(plain.size()),
                                                     &volume),
@@ -212,19 +211,19 @@ TEST_F(D3DXTextureTest, FailuresGiveAnErrorAndNoTexture)
   EXPECT_EQ(volume, nullptr);
 
   d3dxtest::FailNextCreations(d3dxtest::Creation::Texture, 1);
-  EXPECT_EQ(D3DXCreateTextureFromFileInMemory(device.get(), plain.data(), UINT(plain.size()),
-                                              &texture),
-            E_OUTOFMEMORY);
+  EXPECT_EQ(
+      D3DXCreateTextureFromFileInMemory(device.get(), plain.data(), UINT(plain.size()), &texture),
+      E_OUTOFMEMORY);
   EXPECT_EQ(texture, nullptr);
-  ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device.get(), plain.data(), UINT(plain.size()),
-                                              &texture),
-            D3D_OK);
+  ASSERT_EQ(
+      D3DXCreateTextureFromFileInMemory(device.get(), plain.data(), UINT(plain.size()), &texture),
+      D3D_OK);
   texture->Release();
 
   // The device's own refusal comes back as it is.
   d3d9test::FailNextCreations(d3d9test::Creation::Texture, 1);
-  EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileInMemory(device.get(), plain.data(),
-                                                       UINT(plain.size()), &texture)));
+  EXPECT_TRUE(FAILED(
+      D3DXCreateTextureFromFileInMemory(device.get(), plain.data(), UINT(plain.size()), &texture)));
   EXPECT_EQ(texture, nullptr);
 }
 
