@@ -3,17 +3,17 @@
 // effects, nearest ancestor's last, each once.
 
 #include "platform/engine/NiDynamicEffect.h"
+#include "platform/engine/NiLight.h"
 #include "platform/engine/NiRefObject.h"
+#include "platform/engine/NiTextureEffect.h"
 
 #include <vector>
-
-class NiLight;
-class NiTextureEffect;
 
 class NiDynamicEffectState : public NiRefObject {
 public:
     NiDynamicEffectState() = default;
     NiDynamicEffectState(const NiDynamicEffectState& other);
+    ~NiDynamicEffectState() override;
 
     // Ignores an effect already present.
     void AddEffect(NiDynamicEffect* effect);

@@ -84,4 +84,13 @@ NiSmartPointer(NiGeometryData);
 
 // A copy of count values in a new NiAlloc array; null for null or a failed allocation.
 template <class T>
-T* NiCopyArray(const T* source, size_t count);
+T* NiCopyArray(const T* source, size_t count) {
+    if (!source)
+        return nullptr;
+    T* copy = NiAlloc<T>(count);
+    if (copy) {
+        for (size_t i = 0; i < count; ++i)
+            copy[i] = source[i];
+    }
+    return copy;
+}

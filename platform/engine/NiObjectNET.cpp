@@ -127,3 +127,11 @@ void NiObjectNET::CopyMembers(NiObjectNET* dest, NiCloningProcess& cloning) {
     for (auto it = copies.rbegin(); it != copies.rend(); ++it)
         dest->PrependController(*it);
 }
+
+void NiObjectNET::ProcessClone(NiCloningProcess& cloning) {
+    NiObject::ProcessClone(cloning);
+    for (const NiExtraDataPtr& entry : m_kExtraData)
+        entry->ProcessClone(cloning);
+    for (NiTimeController* controller = m_spControllers; controller; controller = controller->GetNext())
+        controller->ProcessClone(cloning);
+}

@@ -37,6 +37,9 @@ public:
     // Advances every controller of the list at the time.
     void UpdateControllers(float time);
 
+    // Passes the link step on to the extra data and the controllers.
+    void ProcessClone(NiCloningProcess& cloning) override;
+
 protected:
     NiObjectNET() = default;
     // Name by the copy mode; extra data and controllers are copied, the controllers retargeted.
