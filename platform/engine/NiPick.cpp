@@ -5,11 +5,14 @@
 #include "platform/engine/NiTriangleBVH.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Below this many triangles a tree costs more than it saves.
 constexpr unsigned short TREE_MIN_TRIANGLES = 32;
+// Relative difference of ray parameters below which two hits of one shape are one point.
+constexpr float SAME_POINT_TOLERANCE = 1e-5f;
 
 }  // namespace
 
@@ -92,9 +95,20 @@ bool NiPick::PickTriangles(NiTriBasedGeom* geometry) {
     else
         NiTriangleBVH::RaycastAll(*data, origin, direction, !m_bFrontOnly, mode, hits);
     // Hits of one shape in triangle order, so that the unsorted list does not depend on the tree.
+    // A ray through an edge or corner shared by several triangles meets one surface point: it is
+    // kept once, for the lowest triangle.
     if (mode == NiTriangleBVH::ALL) {
         std::sort(hits.begin(), hits.end(),
                   [](const NiTriangleBVH::Hit& a, const NiTriangleBVH::Hit& b) { return a.triangle < b.triangle; });
+        std::vector<NiTriangleBVH::Hit> distinct;
+        for (const NiTriangleBVH::Hit& hit : hits) {
+            bool repeated = std::any_of(distinct.begin(), distinct.end(), [&](const NiTriangleBVH::Hit& kept) {
+                return std::fabs(kept.t - hit.t) <= SAME_POINT_TOLERANCE * std::max(1.0f, std::fabs(hit.t));
+            });
+            if (!repeated)
+                distinct.push_back(hit);
+        }
+        hits.swap(distinct);
     }
     for (const NiTriangleBVH::Hit& hit : hits) {
         Record& record = m_kResults.Add();
