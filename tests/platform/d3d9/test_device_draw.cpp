@@ -377,4 +377,83 @@ TEST_F(DeviceTest, PrimitiveTypesFromBuffers) {
   vertices->Release();
 }
 
+TEST_F(DeviceTest, SamplerAddressModes) {
+  // A 2 × 1 texture, left red and right green, over a quad with u from 0 to 2.
+  IDirect3DTexture9* texture = MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
+  ASSERT_NE(texture, nullptr);
+  Use2D();
+  device->SetTexture(0, texture);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  const struct {
+    DWORD address;
+    uint32_t third, fourth;  // pixels 2 and 3 of the four drawn
+  } cases[] = {{D3DTADDRESS_WRAP, 0xFF0000, 0x00FF00},
+               {D3DTADDRESS_CLAMP, 0x00FF00, 0x00FF00},
+               {D3DTADDRESS_MIRROR, 0x00FF00, 0xFF0000}};
+  for (const auto& c : cases) {
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
+    ScreenVertex quad[4];
+    Rect(quad, -0.5f, -0.5f, 3.5f, 0.5f, 0xFFFFFFFF);
+    quad[1].u = quad[2].u = 2.f;
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(Pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << c.address;
+    EXPECT_EQ(Pixel(1, 0) & 0xFFFFFF, 0x00FF00u) << c.address;
+    EXPECT_EQ(Pixel(2, 0) & 0xFFFFFF, c.third) << c.address;
+    EXPECT_EQ(Pixel(3, 0) & 0xFFFFFF, c.fourth) << c.address;
+  }
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(DeviceTest, CoordinateIndexTransformAndGeneration) {
+  // Four texels in a row: red, green, blue, white.
+  IDirect3DTexture9* texture = MakeTexture(4, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+  ASSERT_NE(texture, nullptr);
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device->SetTexture(0, texture);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  // XYZ with two coordinate sets (28 bytes): set 0 picks red, set 1 picks blue.
+  struct Vertex {
+    float x, y, z, u0, v0, u1, v1;
+  };
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX2);
+  const Vertex quad[4] = {{-1, 1, 0.5f, 0.1f, 0.5f, 0.6f, 0.5f},
+                          {1, 1, 0.5f, 0.1f, 0.5f, 0.6f, 0.5f},
+                          {1, -1, 0.5f, 0.1f, 0.5f, 0.6f, 0.5f},
+                          {-1, -1, 0.5f, 0.1f, 0.5f, 0.6f, 0.5f}};
+  auto draw = [&] {
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(Vertex)), D3D_OK);
+  };
+  draw();
+  EXPECT_EQ(Pixel(8, 8) & 0xFFFFFF, 0xFF0000u);
+  device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 1);
+  draw();
+  EXPECT_EQ(Pixel(8, 8) & 0xFFFFFF, 0x0000FFu);
+  // A texture transform of two coordinates: translation sits in the third row.
+  D3DMATRIX shift = Identity();
+  shift._31 = 0.25f;
+  device->SetTransform(D3DTS_TEXTURE0, &shift);
+  device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+  draw();
+  EXPECT_EQ(Pixel(8, 8) & 0xFFFFFF, 0xFFFFFFu);
+  // Camera-space positions as coordinates: u = x * 0.5 + 0.5 across the screen.
+  D3DMATRIX fromPosition{};
+  fromPosition._11 = 0.5f;
+  fromPosition._41 = 0.5f;
+  fromPosition._42 = 0.5f;
+  fromPosition._44 = 1.f;
+  device->SetTransform(D3DTS_TEXTURE0, &fromPosition);
+  device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEPOSITION);
+  draw();
+  EXPECT_EQ(Pixel(1, 8) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(Pixel(5, 8) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(9, 8) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Pixel(14, 8) & 0xFFFFFF, 0xFFFFFFu);
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
 }  // namespace
