@@ -34,14 +34,17 @@ class FontTest : public ::testing::Test {
     d3d9test::ClearRecordedCalls();
   }
   void Clear() { device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0); }
-  RECT Measure(const std::string& text, RECT rect, DWORD format = DT_LEFT) {
-    font->DrawTextA(nullptr, text.c_str(), -1, &rect, format | DT_CALCRECT, kWhite);
+  RECT Measure(const std::string& text, RECT rect, DWORD format = DT_LEFT,
+               ID3DXFont* with = nullptr) {
+    (with ? with : font)->DrawTextA(nullptr, text.c_str(), -1, &rect, format | DT_CALCRECT, kWhite);
     return rect;
   }
-  RECT DrawAndFindInk(const std::string& text, RECT rect, DWORD format = DT_LEFT) {
+  RECT DrawAndFindInk(const std::string& text, RECT rect, DWORD format = DT_LEFT,
+                      ID3DXFont* with = nullptr) {
     Clear();
     device->BeginScene();
-    EXPECT_EQ(font->DrawTextA(nullptr, text.c_str(), -1, &rect, format, kWhite), 20);
+    EXPECT_EQ((with ? with : font)->DrawTextA(nullptr, text.c_str(), -1, &rect, format, kWhite),
+              20);
     device->EndScene();
     return LitBox(device.Pixels(), device.Width());
   }
@@ -177,6 +180,17 @@ TEST_F(FontTest, DescriptionBoldAndFaceFallback) {
   bold->DrawTextA(nullptr, "Bold text", -1, &heavy, DT_CALCRECT, kWhite);
   EXPECT_GT(heavy.right, regular.right);
   bold->Release();
+
+  // Slanted and thickened glyphs reach past their advance: the box still holds their ink.
+  ID3DXFont* boldItalic = nullptr;
+  ASSERT_EQ(D3DXCreateFontA(device.get(), 20, 0, FW_BOLD, 1, TRUE, DEFAULT_CHARSET, 0, 0, 0, "",
+                            &boldItalic),
+            D3D_OK);
+  const RECT area = {0, 0, 250, 40};
+  const std::string slanted = "fjW" + kChinese + "f";
+  ExpectInside(DrawAndFindInk(slanted, area, DT_LEFT, boldItalic),
+               Measure(slanted, area, DT_LEFT, boldItalic));
+  boldItalic->Release();
 
   // A face the host does not have falls back to the default faces.
   ID3DXFont* missing = nullptr;
