@@ -32,9 +32,10 @@ const uint16_t* QuadIndices() {
   return indices.data();
 }
 
-void Record(bool enabled, const char* name, const void* sprite, std::vector<int64_t> args = {},
+// Callers check that the sprite logs and the recorder runs first, so that a draw builds no
+// argument lists when nobody listens.
+void Record(const char* name, const void* sprite, std::vector<int64_t> args = {},
             std::vector<float> values = {}) {
-  if (!enabled || !d3d9test::IsRecording()) return;
   d3d9test::RecordedCall call;
   call.name = name;
   call.args = std::move(args);
@@ -81,8 +82,8 @@ HRESULT Sprite::GetDevice(IDirect3DDevice9** device) {
 HRESULT Sprite::SetTransform(const D3DXMATRIX* transform) {
   if (!transform) return D3DERR_INVALIDCALL;
   transform_ = *transform;
-  Record(recordCalls_, "Sprite.SetTransform", this, {},
-         {&transform->m[0][0], &transform->m[0][0] + 16});
+  if (Logging())
+    Record("Sprite.SetTransform", this, {}, {&transform->m[0][0], &transform->m[0][0] + 16});
   return D3D_OK;
 }
 
@@ -93,7 +94,7 @@ HRESULT Sprite::GetTransform(D3DXMATRIX* transform) {
 }
 
 HRESULT Sprite::Begin(DWORD flags) {
-  Record(recordCalls_, "Sprite.Begin", this, {int64_t(flags)});
+  if (Logging()) Record("Sprite.Begin", this, {int64_t(flags)});
   if (begun_) return D3DERR_INVALIDCALL;
   const RecorderPause pause;
   if (saved_) saved_->Capture();
@@ -105,11 +106,11 @@ HRESULT Sprite::Begin(DWORD flags) {
 
 HRESULT Sprite::Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* center,
                      const D3DXVECTOR3* position, D3DCOLOR color) {
-  if (recordCalls_ && d3d9test::IsRecording()) {
+  if (Logging()) {
     const RECT r = source ? *source : RECT{0, 0, 0, 0};
     const D3DXVECTOR3 c = center ? *center : D3DXVECTOR3(),
                       p = position ? *position : D3DXVECTOR3();
-    Record(true, "Sprite.Draw", this,
+    Record("Sprite.Draw", this,
            {int64_t(reinterpret_cast<intptr_t>(texture)), source ? 1 : 0, r.left, r.top, r.right,
             r.bottom, int64_t(color)},
            {c.x, c.y, c.z, p.x, p.y, p.z});
@@ -229,7 +230,7 @@ void Sprite::DrawQueued() {
 }
 
 HRESULT Sprite::Flush() {
-  Record(recordCalls_, "Sprite.Flush", this);
+  if (Logging()) Record("Sprite.Flush", this);
   if (!begun_) return D3DERR_INVALIDCALL;
   const RecorderPause pause;
   DrawQueued();
@@ -237,7 +238,7 @@ HRESULT Sprite::Flush() {
 }
 
 HRESULT Sprite::End() {
-  Record(recordCalls_, "Sprite.End", this);
+  if (Logging()) Record("Sprite.End", this);
   if (!begun_) return D3DERR_INVALIDCALL;
   const RecorderPause pause;
   DrawQueued();

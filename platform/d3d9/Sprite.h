@@ -2,6 +2,7 @@
 // one texture with DrawIndexedPrimitiveUP, which the device streams through its one buffer.
 #pragma once
 
+#include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/d3d9/d3dx9core.h"
 
 #include <atomic>
@@ -46,6 +47,7 @@ class Sprite final : public ID3DXSprite {
     size_t quadCount;
   };
 
+  bool Logging() const { return recordCalls_ && d3d9test::IsRecording(); }
   void SetBatchStates();
   void DrawQueued();
   void Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight,
