@@ -6,6 +6,7 @@
 #include "platform/engine/NiObject.h"
 
 class NiCamera;
+class NiDX9Renderer;
 class NiVisibleArray;
 
 class NiAccumulator : public NiObject {
@@ -22,12 +23,18 @@ public:
     virtual void RegisterObjectArray(NiVisibleArray& array) = 0;
 
     const NiCamera* GetCamera() const { return m_pkCamera; }
+    // The renderer whose sorter this is, which draws the geometry; null while in no renderer's slot.
+    NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
 
 protected:
     NiAccumulator() = default;
     void CopyMembers(NiAccumulator* dest, NiCloningProcess& cloning);
 
     const NiCamera* m_pkCamera = nullptr;
+
+private:
+    friend class NiDX9Renderer;
+    NiDX9Renderer* m_pkRenderer = nullptr;
 };
 
 NiSmartPointer(NiAccumulator);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/NiAccumulator.h"
 #include "platform/engine/NiDX9RendererHookState.h"
+#include "platform/engine/NiPropertyState.h"
 #include "platform/engine/NiRenderTargetGroup.h"
 #include "platform/engine/NiTestCallLog.h"
 #include "platform/win/WinUser.h"
@@ -30,6 +31,7 @@ NiDX9Renderer* NiDX9Renderer::Create(HWND window) {
         return nullptr;
     }
     g_pkCurrentRenderer = renderer;
+    renderer->InstallTexturePreparation();
     return renderer;
 }
 
@@ -67,10 +69,13 @@ bool NiDX9Renderer::Initialize(HWND window) {
 }
 
 NiDX9Renderer::~NiDX9Renderer() {
+    NiTestCallLogRecord("NiDX9Renderer::~NiDX9Renderer");
     if (g_pkCurrentRenderer == this)
         g_pkCurrentRenderer = nullptr;
+    RemoveTexturePreparation();
     m_pkCurrentRenderTargetGroup = nullptr;
-    m_spSorter = nullptr;
+    SetSorter(nullptr);
+    SetCameraData(nullptr);
     m_spDefaultRenderTargetGroup = nullptr;
     // Objects that outlive the renderer keep their own device references and forget it.
     for (NiDX9DeviceObject* object : m_kDeviceObjects)
@@ -169,6 +174,7 @@ void NiDX9Renderer::UnregisterDeviceObject(NiDX9DeviceObject* object) {
 // ---- Notification lists ---------------------------------------------------------------------------
 
 void NiDX9Renderer::AddResetNotificationFunc(ResetNotificationFunc func, void* data) {
+    NiTestCallLogRecord("NiDX9Renderer::AddResetNotificationFunc");
     if (!func)
         return;
     for (const ResetNotification& notification : m_kResetNotifications) {
@@ -189,6 +195,7 @@ bool NiDX9Renderer::RemoveResetNotificationFunc(ResetNotificationFunc func, void
 }
 
 void NiDX9Renderer::AddLostDeviceNotificationFunc(LostDeviceNotificationFunc func, void* data) {
+    NiTestCallLogRecord("NiDX9Renderer::AddLostDeviceNotificationFunc");
     if (!func)
         return;
     for (const LostDeviceNotification& notification : m_kLostDeviceNotifications) {
@@ -208,10 +215,21 @@ bool NiDX9Renderer::RemoveLostDeviceNotificationFunc(LostDeviceNotificationFunc 
     return false;
 }
 
+void NiDX9Renderer::SetBackgroundColor(const NiColor& color) {
+    NiTestCallLogRecord("NiDX9Renderer::SetBackgroundColor");
+    m_kBackgroundColor = color;
+}
+
 // ---- Sorter ---------------------------------------------------------------------------------------
 
 void NiDX9Renderer::SetSorter(NiAccumulator* sorter) {
+    if (sorter)
+        NiTestCallLogRecord("NiDX9Renderer::SetSorter");
+    if (m_spSorter && m_spSorter->m_pkRenderer == this)
+        m_spSorter->m_pkRenderer = nullptr;
     m_spSorter = sorter;
+    if (sorter)
+        sorter->m_pkRenderer = this;
 }
 
 NiAccumulator* NiDX9Renderer::GetSorter() const {

@@ -23,8 +23,9 @@ class NiRenderedTexture;
 class NiSourceTexture;
 class NiTexture;
 class NiVisibleArray;
-class NiDX9Drawing;
 class NiDX9DeviceObject;
+class NiPropertyState;
+class NiDynamicEffectState;
 
 NiSmartPointer(NiAccumulator);
 NiSmartPointer(NiRenderTargetGroup);
@@ -83,7 +84,7 @@ public:
     bool RemoveLostDeviceNotificationFunc(LostDeviceNotificationFunc func, void* data);
 
     // The colour of every colour clear; channels 0 to 1.
-    void SetBackgroundColor(const NiColor& color) { m_kBackgroundColor = color; }
+    void SetBackgroundColor(const NiColor& color);
     void GetBackgroundColor(NiColor& color) const { color = m_kBackgroundColor; }
     const NiColor& GetBackgroundColor() const { return m_kBackgroundColor; }
 
@@ -129,8 +130,13 @@ public:
     // Draws a visible array through the sorter (start with the current camera, register, finish),
     // or each geometry at once when there is no sorter.
     void DrawVisibleArray(NiVisibleArray& visible);
-    // Draws one geometry now with its property state, effects and world transform.
+    // Draws one geometry now with its property state, effects and world transform. Triangles
+    // wound counter-clockwise as the camera sees them are front faces; back faces are culled
+    // unless the stencil property draws both.
     void RenderImmediate(NiGeometry* geometry);
+    // Device states for drawing screen-space vertices (XYZRHW) with a texture modulated by the
+    // vertex colour, blended by alpha: no lighting, depth, fog, stencil or culling.
+    void ApplyScreenSpaceStates(IDirect3DBaseTexture9* texture);
 
     // The renderer lock: held while renderer copies of textures are made. Recursive.
     static NiCriticalSection& GetRendererLock();
@@ -147,12 +153,15 @@ public:
     void UnregisterDeviceObject(NiDX9DeviceObject* object);
 
 private:
-    friend class NiDX9Drawing;
 
     NiDX9Renderer();
     bool Initialize(HWND window);
     bool ResetDevice(D3DPRESENT_PARAMETERS& params);
     bool NotifyReset(bool beforeReset);
+    // Renderer copies of source textures (NiDX9RendererTextures.cpp): this renderer makes them
+    // from its creation until its destruction.
+    void InstallTexturePreparation();
+    void RemoveTexturePreparation();
     void NotifyLostDevice();
 
     struct ResetNotification {
@@ -182,9 +191,23 @@ private:
     NiRenderTargetGroupPtr m_spDefaultRenderTargetGroup;
     NiRenderTargetGroup* m_pkCurrentRenderTargetGroup = nullptr;
     NiCamera* m_pkCurrentCamera = nullptr;
+    NiObjectPtr m_spCurrentCameraHold;  // keeps the current camera alive
 
     std::vector<NiDX9DeviceObject*> m_kDeviceObjects;
-    NiDX9Drawing* m_pkDrawing = nullptr;
+
+    // Drawing (NiDX9RendererDraw.cpp).
+    void ApplyProperties(const NiPropertyState& state, bool hasNormals);
+    void ApplyLights(const NiDynamicEffectState* effects);
+    void ApplyTextures(const NiPropertyState& state, const NiDynamicEffectState* effects,
+                       unsigned short textureSets);
+    void DrawGeometryData(NiGeometry* geometry);
+
+    D3DMATRIX m_kInverseView{};
+    float m_fFogFar = 1000.0f;
+    unsigned int m_uiLightsEnabled = 0;
+    NiPointer<NiPropertyState> m_spDefaultProperties;
+    std::vector<unsigned char> m_kVertexScratch;
+    std::vector<unsigned short> m_kIndexScratch;
 };
 
 // Something the renderer made on the device in the default pool: it gives its device objects up
