@@ -8,6 +8,7 @@
 #include "platform/d3d9/DeviceTexture.h"
 
 #include <algorithm>
+#include <new>
 
 using d3d9detail::ConsumeCreationFailure;
 using d3d9test::Creation;
@@ -18,7 +19,10 @@ namespace {
 HRESULT MakeStorage(Device* device, GLenum target, UINT width, UINT height, UINT depth, UINT levels,
                     UINT faces, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                     std::unique_ptr<TextureStorage>& storage) {
-  if (width == 0 || height == 0 || depth == 0) return D3DERR_INVALIDCALL;
+  if (width == 0 || height == 0 || depth == 0 || width > kMaxTextureSize ||
+      height > kMaxTextureSize || depth > kMaxTextureDepth) {
+    return D3DERR_INVALIDCALL;
+  }
   const GlFormat* glFormat = FindTextureFormat(format);
   if (!glFormat) return D3DERR_INVALIDCALL;
   const bool renderTarget = (usage & D3DUSAGE_RENDERTARGET) != 0;
@@ -33,9 +37,14 @@ HRESULT MakeStorage(Device* device, GLenum target, UINT width, UINT height, UINT
   const UINT full = FullMipCount(width, height, depth);
   if (levels == 0 || levels > full) levels = full;
   if (usage & D3DUSAGE_AUTOGENMIPMAP) levels = 1;
-  storage = std::make_unique<TextureStorage>(device, target, *glFormat, width, height, depth, levels,
-                                             faces, usage, pool);
-  return storage->Allocate() ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
+  try {
+    storage = std::make_unique<TextureStorage>(device, target, *glFormat, width, height, depth, levels,
+                                               faces, usage, pool);
+    return storage->Allocate() ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
+  } catch (const std::bad_alloc&) {
+    storage.reset();
+    return E_OUTOFMEMORY;
+  }
 }
 
 }  // namespace
@@ -81,7 +90,12 @@ HRESULT Device::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT le
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                    IDirect3DVertexBuffer9** buffer, HANDLE* sharedHandle) {
   if (!buffer || sharedHandle || length == 0) return D3DERR_INVALIDCALL;
-  *buffer = VertexBuffer::Make(this, length, usage, fvf, pool);
+  try {
+    *buffer = VertexBuffer::Make(this, length, usage, fvf, pool);
+  } catch (const std::bad_alloc&) {
+    *buffer = nullptr;
+    return E_OUTOFMEMORY;
+  }
   return *buffer ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
 }
 
@@ -91,7 +105,12 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
       (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
     return D3DERR_INVALIDCALL;
   }
-  *buffer = IndexBuffer::Make(this, length, usage, format, pool);
+  try {
+    *buffer = IndexBuffer::Make(this, length, usage, format, pool);
+  } catch (const std::bad_alloc&) {
+    *buffer = nullptr;
+    return E_OUTOFMEMORY;
+  }
   return *buffer ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
 }
 

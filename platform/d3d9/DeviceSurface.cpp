@@ -1,5 +1,11 @@
 #include "platform/d3d9/DeviceSurface.h"
 
+namespace {
+bool SizeAllowed(UINT width, UINT height) {
+  return width > 0 && height > 0 && width <= kMaxTextureSize && height <= kMaxTextureSize;
+}
+}  // namespace
+
 Surface::Surface(Device* device, Kind kind, Counting counting)
     : device_(device), kind_(kind), counting_(counting) {
   if (counting_ == Counting::Self) refs_ = 1;
@@ -36,7 +42,7 @@ Surface* Surface::MakeLevel(Device* device, IUnknown* container, TextureStorage*
 Surface* Surface::MakeColor(Device* device, UINT width, UINT height, D3DFORMAT format,
                             Counting counting) {
   const GlFormat* glFormat = FindTextureFormat(format);
-  if (!glFormat || glFormat->glFormat == 0 || glFormat->compressed || width == 0 || height == 0) {
+  if (!glFormat || glFormat->glFormat == 0 || glFormat->compressed || !SizeAllowed(width, height)) {
     return nullptr;
   }
   auto storage = std::make_unique<TextureStorage>(device, GL_TEXTURE_2D, *glFormat, width, height, 1,
@@ -58,7 +64,7 @@ Surface* Surface::MakeColor(Device* device, UINT width, UINT height, D3DFORMAT f
 
 Surface* Surface::MakeDepth(Device* device, UINT width, UINT height, D3DFORMAT format,
                             Counting counting) {
-  if (!IsDepthFormat(format) || width == 0 || height == 0) return nullptr;
+  if (!IsDepthFormat(format) || !SizeAllowed(width, height)) return nullptr;
   device->MakeCurrent();
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -86,7 +92,7 @@ Surface* Surface::MakeDepth(Device* device, UINT width, UINT height, D3DFORMAT f
 
 Surface* Surface::MakePlain(Device* device, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool) {
   const GlFormat* glFormat = FindTextureFormat(format);
-  if (!glFormat || width == 0 || height == 0) return nullptr;
+  if (!glFormat || !SizeAllowed(width, height)) return nullptr;
   device->AddRef();
   device->OnResourceCreated(pool == D3DPOOL_DEFAULT);
   Surface* surface = new Surface(device, Kind::Plain, Counting::Self);

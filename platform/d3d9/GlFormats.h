@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// The largest sides of textures and surfaces the device offers.
+constexpr UINT kMaxTextureSize = 16384;
+constexpr UINT kMaxTextureDepth = 2048;
+
 struct GlFormat {
   D3DFORMAT format;
   UINT bytesPerPixel;   // 0 for block-compressed formats

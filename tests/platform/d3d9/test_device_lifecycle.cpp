@@ -225,6 +225,9 @@ TEST(DeviceCycles, CreationFailures) {
             D3DERR_INVALIDCALL);
   EXPECT_EQ(device->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
             D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->CreateTexture(20000, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->CreateOffscreenPlainSurface(70000, 70000, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr),
+            D3DERR_INVALIDCALL);
   EXPECT_EQ(d3d9test::GetDeviceCounters(device).liveResources, 0);
   EXPECT_EQ(device->Release(), 0u);
   d3d->Release();
