@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "nav/NavCell.h"
+#include "platform/engine/NiAVObject.h"
 
 namespace GFX {
 
@@ -18,6 +19,27 @@ void WorldSector::Init(const Rect2D& r, NavMeshSharedData* navShared, SceneDBSha
 WorldDB::WorldDB()
     : sceneShared_(std::make_unique<SceneDBSharedData>()), navShared_(std::make_unique<NavMeshSharedData>())
 {
+}
+
+bool WorldDB::AddSector(NiAVObject* node)
+{
+    if (!node)
+        return false;
+    const NiBound& bound = node->GetWorldBound();
+    const NiPoint3 c = bound.GetCenter();
+    const float r = bound.GetRadius();
+    const Rect2D rect{c.x - 2.0f * r, c.x + 2.0f * r, c.y - 2.0f * r, c.y + 2.0f * r};
+
+    // A bound read from level data must not size a table beyond reason.
+    const int64_t navCells = GridDB::TableSize(rect, navCellSize_);
+    const int64_t sceneCells = GridDB::TableSize(rect, sceneCellSize_);
+    if (!std::isfinite(rect.minX) || !std::isfinite(rect.maxX) || !std::isfinite(rect.minY) ||
+        !std::isfinite(rect.maxY) || navCells < 0 || navCells > GridDB::kMaxCells || sceneCells < 0 ||
+        sceneCells > GridDB::kMaxCells)
+        return false;
+
+    AddSectorRect(rect, navCellSize_, sceneCellSize_);
+    return true;
 }
 
 void WorldDB::AddSectorRect(const Rect2D& rect, float navCellSize, float sceneCellSize)

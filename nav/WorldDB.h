@@ -12,6 +12,8 @@
 #include "nav/SceneDB.h"
 #include "platform/engine/NiPoint3.h"
 
+class NiAVObject;
+
 namespace GFX {
 
 class WorldSector {
@@ -34,6 +36,9 @@ public:
 
     WorldDB();
 
+    // One sector over node's world bound, two radii on each side of its centre; false for no node,
+    // a bound that is not finite or a grid larger than GridDB::kMaxCells.
+    bool AddSector(NiAVObject* node);
     void AddSectorRect(const Rect2D& rect, float navCellSize, float sceneCellSize);
     // Files every triangle of the list in the sectors it overlaps; then, unless keepList, the list
     // becomes the shared triangle list (and gets its stamps).

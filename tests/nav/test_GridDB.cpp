@@ -153,6 +153,7 @@ TEST(WorldDB, FindSectorIsStrictWhileTheGridIsHalfOpen)
     EXPECT_EQ(db.FindSector(1200.0f, 10.0f), 0);  // the first of two overlapping sectors
     EXPECT_EQ(db.FindSector(2000.0f, 10.0f), 1);
     EXPECT_EQ(db.FindSector(5000.0f, 10.0f), -1);
+    EXPECT_FALSE(db.AddSector(nullptr));
     EXPECT_EQ(db.GetSectorCount(), 2u);
 }
 
