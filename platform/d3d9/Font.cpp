@@ -33,7 +33,7 @@ Font* Font::Create(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc) {
   const bool bold = desc.Weight >= 600;
   if (font->gbk_ == iconv_t(-1) ||
       !font->faces_.Open(desc.FaceName, desc.Height, bold, desc.Italic != FALSE)) {
-    font->Release();
+    delete font;  // never handed out, so never counted
     return nullptr;
   }
   font->atlas_.Init(device, PageSizeFor(font->faces_.LineHeight()));
