@@ -143,7 +143,7 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
 }
 
 HRESULT Device::CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9** block) {
-  if (!block || type < D3DSBT_ALL || type > D3DSBT_VERTEXSTATE) return D3DERR_INVALIDCALL;
+  if (!block || type != D3DSBT_ALL) return D3DERR_INVALIDCALL;
   *block = new StateBlock(this);
   return D3D_OK;
 }

@@ -147,6 +147,7 @@ struct IDirect3DDevice9 : IUnknown {
   // Copies a render target (or the back buffer) into a system-memory surface of its size and format.
   virtual HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget,
                                       IDirect3DSurface9* destSurface) = 0;
+  // D3DSBT_ALL only: every state a Set* call records (not render targets).
   virtual HRESULT CreateStateBlock(D3DSTATEBLOCKTYPE type, IDirect3DStateBlock9** block) = 0;
 
   // Render targets. Setting target 0 also sets the viewport to the whole target; a null target 0

@@ -149,6 +149,7 @@ TEST_F(DeviceTest, StateBlockCapturesAndApplies) {
   device->GetTexture(0, &bound);
   EXPECT_EQ(bound, nullptr);
   block->Release();
+  EXPECT_EQ(device->CreateStateBlock(D3DSBT_PIXELSTATE, &block), D3DERR_INVALIDCALL);
 }
 
 TEST_F(DeviceTest, ReferencesKeepTheDeviceAlive) {
