@@ -194,6 +194,51 @@ TEST(DeviceCycles, SeveralDevicesOneAfterAnother) {
   EXPECT_EQ(d3d9test::LiveDeviceCount(), 0);
 }
 
+TEST(DeviceCycles, TwoDevicesAtOnceKeepTheirOwnState) {
+  HWND windows[2] = {CreateHostWindow("first", 8, 8, false), CreateHostWindow("second", 8, 8, false)};
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  IDirect3DDevice9* devices[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    D3DPRESENT_PARAMETERS pp{};
+    pp.Windowed = TRUE;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, windows[i], 0, &pp, &devices[i]), D3D_OK);
+  }
+  // A texture of the first device, made while the second was the last one used.
+  devices[1]->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.f, 0);
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(devices[0]->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+  D3DLOCKED_RECT locked{};
+  texture->LockRect(0, &locked, nullptr, 0);
+  *static_cast<uint32_t*>(locked.pBits) = 0xFF00FF00;
+  texture->UnlockRect(0);
+  devices[0]->SetRenderState(D3DRS_LIGHTING, FALSE);
+  devices[0]->SetFVF(kScreenFvf);
+  devices[0]->SetTexture(0, texture);
+  devices[0]->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  const ScreenVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0}, {7.5f, -0.5f, 0, 1, 0xFFFFFFFF, 1, 0},
+                                {7.5f, 7.5f, 0, 1, 0xFFFFFFFF, 1, 1}, {-0.5f, 7.5f, 0, 1, 0xFFFFFFFF, 0, 1}};
+  ASSERT_EQ(devices[0]->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+  devices[1]->SetRenderState(D3DRS_LIGHTING, FALSE);
+  devices[1]->SetFVF(kScreenFvf);
+  ASSERT_EQ(devices[1]->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 1, quad, sizeof(ScreenVertex)), D3D_OK);
+  const uint32_t expected[2][2] = {{0x00FF00, 0x00FF00}, {0xFFFFFF, 0x0000FF}};  // top-left, bottom-left
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(devices[i]->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    std::vector<uint32_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadWindowFrame(windows[i], frame, w, h));
+    EXPECT_EQ(frame[1 * 8 + 4] & 0xFFFFFF, expected[i][0]) << i;
+    EXPECT_EQ(frame[7 * 8 + 1] & 0xFFFFFF, expected[i][1]) << i;
+  }
+  devices[0]->SetTexture(0, nullptr);
+  texture->Release();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(devices[i]->Release(), 0u);
+    DestroyHostWindow(windows[i]);
+  }
+  d3d->Release();
+}
+
 TEST(DeviceCycles, CreationFailures) {
   HWND window = CreateHostWindow("failures", 8, 8, false);
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
