@@ -456,4 +456,38 @@ TEST_F(DeviceTest, CoordinateIndexTransformAndGeneration) {
   texture->Release();
 }
 
+TEST_F(DeviceTest, ClipDepthRunsFromZeroToOne) {
+  // Untransformed quads under identity matrices: depth is z itself, kept only inside [0, 1].
+  struct Vertex {
+    float x, y, z;
+    D3DCOLOR color;
+  };
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  const struct {
+    float z;
+    bool drawn;
+  } cases[] = {{-0.25f, false}, {0.f, true}, {0.5f, true}, {1.f, true}, {1.25f, false}};
+  for (const auto& c : cases) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.f, 0);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    const Vertex quad[4] = {{-1, 1, c.z, 0xFFFFFFFF}, {1, 1, c.z, 0xFFFFFFFF}, {1, -1, c.z, 0xFFFFFFFF},
+                            {-1, -1, c.z, 0xFFFFFFFF}};
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(Vertex)), D3D_OK);
+    EXPECT_EQ((Pixel(8, 8) & 0xFFFFFF) != 0, c.drawn) << c.z;
+  }
+  // The depth written is z: a pre-transformed quad at 0.45 lands in front of it, one at 0.55 not.
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.f, 0);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  const Vertex middle[4] = {{-1, 1, 0.5f, 0xFFFF0000}, {1, 1, 0.5f, 0xFFFF0000}, {1, -1, 0.5f, 0xFFFF0000},
+                            {-1, -1, 0.5f, 0xFFFF0000}};
+  device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, middle, sizeof(Vertex));
+  device->SetFVF(kScreenFvf);
+  FillPixels(0, 0, 8, 16, 0xFF00FF00, 0.45f);
+  FillPixels(8, 0, 16, 16, 0xFF0000FF, 0.55f);
+  EXPECT_EQ(Pixel(4, 8) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(12, 8) & 0xFFFFFF, 0xFF0000u);
+}
+
 }  // namespace
