@@ -49,16 +49,18 @@ void NiBackToFrontAccumulator::FinishAccumulating() {
 
 void NiBackToFrontAccumulator::Sort() {
     const auto count = static_cast<unsigned int>(m_kQueue.size());
-    if (count == 0 || !m_pkCamera || !ReserveItems(count))
+    if (count == 0 || !ReserveItems(count))
         return;
-    const NiPoint3 direction = m_pkCamera->GetWorldDirection();
+    // Without a camera every depth is 0 and the queue's order stands unsorted.
+    const NiPoint3 direction = m_pkCamera ? m_pkCamera->GetWorldDirection() : NiPoint3(0.0f, 0.0f, 0.0f);
     for (unsigned int i = 0; i < count; ++i) {
         NiGeometry* geometry = m_kQueue[i];
         const NiPoint3& center = geometry->GetWorldBound().GetCenter();
         m_ppkItems[i] = geometry;
         m_pfDepths[i] = center.x * direction.x + center.y * direction.y + center.z * direction.z;
     }
-    SortObjectsByDepth(0, static_cast<int>(count) - 1);
+    if (m_pkCamera)
+        SortObjectsByDepth(0, static_cast<int>(count) - 1);
 }
 
 void NiBackToFrontAccumulator::SortObjectsByDepth(int left, int right) {

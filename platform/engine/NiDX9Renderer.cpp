@@ -75,7 +75,8 @@ NiDX9Renderer::~NiDX9Renderer() {
     RemoveTexturePreparation();
     m_pkCurrentRenderTargetGroup = nullptr;
     SetSorter(nullptr);
-    SetCameraData(nullptr);
+    m_pkCurrentCamera = nullptr;
+    m_spCurrentCameraHold = nullptr;
     m_spDefaultRenderTargetGroup = nullptr;
     // Objects that outlive the renderer keep their own device references and forget it.
     for (NiDX9DeviceObject* object : m_kDeviceObjects)
