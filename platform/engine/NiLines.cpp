@@ -28,7 +28,15 @@ NiLines::NiLines(NiLinesData* data) : NiGeometry(data) {}
 
 NiLines::NiLines(unsigned short vertices, NiPoint3* vertex, NiColorA* color, NiPoint2* texture,
                  unsigned short textureSets, unsigned char* flags)
-    : NiGeometry(new NiLinesData(vertices, vertex, color, texture, textureSets, flags)) {}
+    : NiGeometry(new NiLinesData(vertices, vertex, color, texture, textureSets, flags)) {
+    // The data owns the arrays; without it nobody would free them.
+    if (!GetModelData()) {
+        NiFree(vertex);
+        NiFree(color);
+        NiFree(texture);
+        NiFree(flags);
+    }
+}
 
 void NiLines::CopyMembers(NiLines* dest, NiCloningProcess& cloning) {
     NiGeometry::CopyMembers(dest, cloning);

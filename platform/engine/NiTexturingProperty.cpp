@@ -1,5 +1,7 @@
 #include "platform/engine/NiTexturingProperty.h"
 
+#include "platform/engine/NiSourceTexture.h"
+
 NiImplementRTTI(NiTexturingProperty, NiProperty);
 NiImplementCreateClone(NiTexturingProperty)
 
@@ -9,6 +11,13 @@ NiTexturingProperty::NiTexturingProperty(NiTexture* baseTexture) : NiTexturingPr
     if (baseTexture)
         SetBaseTexture(baseTexture);
 }
+
+// A texture that could not be made (no pixel data, a missing or unreadable file) leaves no base map.
+NiTexturingProperty::NiTexturingProperty(NiPixelData* pixelData)
+    : NiTexturingProperty(static_cast<NiTexture*>(NiSourceTexture::Create(pixelData))) {}
+
+NiTexturingProperty::NiTexturingProperty(const char* fileName)
+    : NiTexturingProperty(static_cast<NiTexture*>(fileName ? NiSourceTexture::Create(fileName) : nullptr)) {}
 
 NiTexturingProperty::~NiTexturingProperty() {
     for (Map*& map : m_apkMaps) {

@@ -56,10 +56,10 @@ public:
     NiTexturingProperty();
     // A base map (none for a null texture) on coordinate set 0.
     explicit NiTexturingProperty(NiTexture* baseTexture);
-    // A base map with a source texture that keeps this pixel data. Defined with the source textures.
+    // A base map with a source texture that keeps this pixel data; none without pixel data.
     explicit NiTexturingProperty(NiPixelData* pixelData);
-    // A base map with a source texture of the file, read through the engine's file factory. Defined
-    // with the source textures.
+    // A base map with a source texture of the file, read at once through the engine's file factory;
+    // none when the file cannot be read.
     explicit NiTexturingProperty(const char* fileName);
     ~NiTexturingProperty() override;
 

@@ -6,6 +6,8 @@
 #include "platform/engine/NiFogProperty.h"
 #include "platform/engine/NiLines.h"
 #include "platform/engine/NiMaterialProperty.h"
+#include "platform/engine/NiPixelData.h"
+#include "platform/engine/NiSourceTexture.h"
 #include "platform/engine/NiStencilProperty.h"
 #include "platform/engine/NiTexturingProperty.h"
 #include "platform/engine/NiTriStrips.h"
@@ -182,6 +184,27 @@ TEST(SceneProperties, FlagWordsDecodeAsTheyAreUsed) {
     EXPECT_EQ(texturing.GetBaseTexture(), nullptr);
     NiTexturingProperty withNull(static_cast<NiTexture*>(nullptr));
     EXPECT_EQ(withNull.GetBaseTexture(), nullptr);
+}
+
+TEST(SceneProperties, TexturingPropertiesMakeTheirSourceTextures) {
+    NiPixelDataPtr pixels = new NiPixelData(4, 4, NiPixelFormat::RGBA32);
+    NiTexturingPropertyPtr fromPixels = new NiTexturingProperty(pixels.Get());
+    auto* texture = NiDynamicCast(NiSourceTexture, fromPixels->GetBaseTexture());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetSourcePixelData(), pixels);
+    EXPECT_EQ(fromPixels->GetBaseMap()->GetTextureIndex(), 0u);
+
+    // Nothing to make a texture from: no base map.
+    NiTexturingPropertyPtr missing = new NiTexturingProperty("no such folder\\no such file.tga");
+    EXPECT_EQ(missing->GetBaseMap(), nullptr);
+    NiTexturingPropertyPtr noPixels = new NiTexturingProperty(static_cast<NiPixelData*>(nullptr));
+    EXPECT_EQ(noPixels->GetBaseMap(), nullptr);
+
+    // A clone shares the texture and copies the maps.
+    NiTexturingPropertyPtr copy = static_cast<NiTexturingProperty*>(fromPixels->Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetBaseMap(), fromPixels->GetBaseMap());
+    EXPECT_EQ(copy->GetBaseTexture(), texture);
 }
 
 }  // namespace
