@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "nav/NavMesh.h"
+#include "nav/PathModel.h"
 #include "nav/PathQueries.h"
 #include "tests/nav/ObstacleTerrain.h"
+#include "tests/nav/TerrainScene.h"
 
 namespace {
 
@@ -217,12 +219,15 @@ Scene& GetScene()
     return scene;
 }
 
-// Our query: the length of the path found, 0 when none.
+// Our query: the length of the path found, 0 when there is no route, -1 when it is refused for
+// needing more than 32 points.
 float OurPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points)
 {
     PathPointList list;
     points = 0;
-    if (!s.queries.FindPathPoints(a, b, list) || list.count < 2)
+    if (!s.queries.FindPathPoints(a, b, list))
+        return -1.0f;
+    if (list.count < 2)
         return 0.0f;
     points = list.count;
     float length = 0.0f;
@@ -303,9 +308,26 @@ void MeshBuild(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(s.triangles.size());
 }
 
+// The whole level set-up through the engine scene. A triangle shape counts its triangles in 16
+// bits and the mesh keeps the last shape's, so this terrain is the largest one shape can carry.
+void PathModelSetTerrain(benchmark::State& state)
+{
+    const std::vector<navtest::Triangle> triangles = navtest::ObstacleTerrain(180, kQuadSize).Triangles();
+    for (auto _ : state) {
+        state.PauseTiming();
+        NiNodePtr terrain = navtest::MakeTerrain({navtest::MakeShape(triangles)});
+        PathModelPtr model = new PathModel;
+        state.ResumeTiming();
+        model->SetTerrain(terrain);
+        benchmark::DoNotOptimize(model->GetNavMesh()->GetCellCount());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles.size());
+}
+
 BENCHMARK(PathModelQuery)->Iterations(kQueries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DetourQuery)->Iterations(kQueries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MeshBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PathModelSetTerrain)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -323,12 +345,13 @@ public:
 void PrintSummary(const SummaryReporter& reporter)
 {
     Scene& s = GetScene();
-    size_t ours = 0, detour = 0, both = 0;
+    size_t ours = 0, oursRefused = 0, detour = 0, both = 0;
     double oursLength = 0.0, detourLength = 0.0, oursBothTime = 0.0, detourBothTime = 0.0;
     for (size_t k = 0; k < g_ours.size() && k < g_detour.size(); ++k) {
         const Outcome& o = g_ours[k];
         const Outcome& d = g_detour[k];
         ours += o.length > 0.0f;
+        oursRefused += o.length < 0.0f;
         detour += d.length > 0.0f;
         if (o.length > 0.0f && d.length > 0.0f) {
             ++both;
@@ -346,10 +369,12 @@ void PrintSummary(const SummaryReporter& reporter)
     const double d = time("DetourQuery/iterations:10000");
     std::printf("\nterrain: %zu triangles, %zu query pairs on its largest linked part\n", s.triangles.size(),
                 s.pairs.size());
-    std::printf("path model query: %.2f us per query, path found for %zu of %zu (the rest: no route within "
-                "the search's 8000 pops, or over 32 way points)\n",
-                o, ours, s.pairs.size());
-    std::printf("Detour query:     %.2f us per query, path found for %zu of %zu\n", d, detour, s.pairs.size());
+    std::printf("path model query: %.2f us per query, path found for %zu of %zu, %zu refused for more than 32 "
+                "way points, the rest: no route within the search's 8000 pops\n",
+                o, ours, s.pairs.size(), oursRefused);
+    std::printf("Detour query:     %.2f us per query, path found for %zu of %zu (the rest: more than 32 straight-path "
+                "points or a partial path)\n",
+                d, detour, s.pairs.size());
     std::printf("time ratio (path model / Detour): %.3f (target <= 1.0)\n", d > 0.0 ? o / d : 0.0);
     if (both > 0) {
         std::printf("over the %zu pairs both found: path model %.2f us, Detour %.2f us per query, time ratio %.3f, "
@@ -357,7 +382,9 @@ void PrintSummary(const SummaryReporter& reporter)
                     both, oursBothTime / both * 1e6, detourBothTime / both * 1e6, oursBothTime / detourBothTime,
                     oursLength / detourLength);
     }
-    std::printf("mesh build (cells, grid, links): %.1f ms\n", time("MeshBuild/iterations:3") / 1000.0);
+    std::printf("mesh build (cells, grid, links) for that terrain: %.1f ms\n", time("MeshBuild/iterations:3") / 1000.0);
+    std::printf("path model SetTerrain on one shape of 180 x 180 quads: %.1f ms\n",
+                time("PathModelSetTerrain/iterations:3") / 1000.0);
 }
 
 }  // namespace
