@@ -28,23 +28,6 @@ bool NiActorManager::ChangeNIFRoot(NiAVObject* root) {
     return true;
 }
 
-bool NiActorManager::LoadAllSequences(NiStream*) {
-    if (!m_spKFMTool)
-        return false;
-    for (SequenceID id : m_spKFMTool->GetSequenceIDs())
-        LoadSequence(id);
-    return true;
-}
-
-bool NiActorManager::LoadSequence(SequenceID id) {
-    const NiKFMTool::Sequence* record = m_spKFMTool ? m_spKFMTool->GetSequence(id) : nullptr;
-    if (!record || record->m_iAnimIndex < 0)
-        return false;
-    NiControllerSequencePtr sequence = NiControllerSequence::CreateFromFile(
-        m_spKFMTool->GetFullKFFilename(id).c_str(), static_cast<unsigned int>(record->m_iAnimIndex));
-    return sequence && ChangeSequence(id, sequence);
-}
-
 NiControllerSequence* NiActorManager::GetSequence(SequenceID id) const {
     const auto it = m_kSequences.find(id);
     return it == m_kSequences.end() ? nullptr : it->second.Get();
