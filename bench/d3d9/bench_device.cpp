@@ -170,7 +170,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0) g_millisecondsPerFrame[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median") g_millisecondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -178,17 +178,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(DrawThroughOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(DrawThroughDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Repetitions of both, interleaved at random, so that a change in the machine's load between them
+// does not decide the ratio; the medians are compared.
+BENCHMARK(DrawThroughOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
+BENCHMARK(DrawThroughDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto gl = g_millisecondsPerFrame.find("DrawThroughOpenGl/min_time:2.000/real_time");
-  const auto device = g_millisecondsPerFrame.find("DrawThroughDevice/min_time:2.000/real_time");
+  const auto gl = g_millisecondsPerFrame.find("DrawThroughOpenGl");
+  const auto device = g_millisecondsPerFrame.find("DrawThroughDevice");
   if (gl != g_millisecondsPerFrame.end() && device != g_millisecondsPerFrame.end()) {
-    std::printf("1,000 textured triangles at %d x %d: OpenGL %.1f fps, device %.1f fps, device / OpenGL time %.3f (target at most 1.25)\n",
+    std::printf("1,000 textured triangles at %d x %d (medians): OpenGL %.1f fps, device %.1f fps, device / OpenGL time %.3f (target at most 1.25)\n",
                 kWidth, kHeight, 1e3 / gl->second, 1e3 / device->second, device->second / gl->second);
   }
   benchmark::Shutdown();
