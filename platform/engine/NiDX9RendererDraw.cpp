@@ -264,19 +264,26 @@ void NiDX9Renderer::ApplyProperties(const NiPropertyState& state, bool hasNormal
     device->SetRenderState(D3DRS_FILLMODE, wireframe && wireframe->GetWireframe() ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
 
     // Material and vertex colours. Emissive-only lighting keeps just the emissive term.
-    static const NiMaterialProperty s_kDefaultMaterial;
-    const NiMaterialProperty* material = state.GetMaterial() ? state.GetMaterial() : &s_kDefaultMaterial;
+    const NiMaterialProperty* material = state.GetMaterial();
     const NiVertexColorProperty* vertexColor = state.GetVertexColor();
     const bool fullLighting = !vertexColor || vertexColor->GetLightingMode() == NiVertexColorProperty::LIGHTING_E_A_D;
     const NiVertexColorProperty::SourceVertexMode source =
         vertexColor ? vertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
-    const float materialAlpha = material->GetAlpha();
+    const float lit = fullLighting ? 1.0f : 0.0f;
     D3DMATERIAL9 d3dMaterial{};
-    d3dMaterial.Emissive = ColorValue(material->GetEmittance(), 1.0f, materialAlpha);
-    d3dMaterial.Diffuse = ColorValue(material->GetDiffuseColor(), fullLighting ? 1.0f : 0.0f, materialAlpha);
-    d3dMaterial.Ambient = ColorValue(material->GetAmbientColor(), fullLighting ? 1.0f : 0.0f, materialAlpha);
-    d3dMaterial.Specular = ColorValue(material->GetSpecularColor(), fullLighting ? 1.0f : 0.0f, materialAlpha);
-    d3dMaterial.Power = material->GetShineness();
+    if (material) {
+        const float alpha = material->GetAlpha();
+        d3dMaterial.Emissive = ColorValue(material->GetEmittance(), 1.0f, alpha);
+        d3dMaterial.Diffuse = ColorValue(material->GetDiffuseColor(), lit, alpha);
+        d3dMaterial.Ambient = ColorValue(material->GetAmbientColor(), lit, alpha);
+        d3dMaterial.Specular = ColorValue(material->GetSpecularColor(), lit, alpha);
+        d3dMaterial.Power = material->GetShineness();
+    } else {
+        // A state without a material (its default could not be made): the material defaults.
+        d3dMaterial.Diffuse = {0.5f * lit, 0.5f * lit, 0.5f * lit, 1.0f};
+        d3dMaterial.Ambient = {0.5f * lit, 0.5f * lit, 0.5f * lit, 1.0f};
+        d3dMaterial.Emissive = {0.0f, 0.0f, 0.0f, 1.0f};
+    }
     device->SetMaterial(&d3dMaterial);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_NORMALIZENORMALS, hasNormals ? TRUE : FALSE);
