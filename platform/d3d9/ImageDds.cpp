@@ -84,7 +84,10 @@ ImageFormat FormatOf(const PixelMasks& pf) {
     return ImageFormat::Unknown;
   }
   const uint32_t kinds = kPfRgb | kPfLuminance | kPfAlpha | kPfBumpDuDv | kPfBumpLuminance;
-  const uint32_t alpha = (pf.flags & (kPfAlphaPixels | kPfAlpha)) ? pf.a : 0;
+  // Signed formats keep their fourth channel (Q, or A) in the alpha mask whether or not the
+  // file flags it as alpha.
+  const bool fourthMask = pf.flags & (kPfAlphaPixels | kPfAlpha | kPfBumpDuDv);
+  const uint32_t alpha = fourthMask ? pf.a : 0;
   for (const MaskEntry& e : kMaskFormats) {
     if ((pf.flags & kinds & e.flags) == 0 || pf.bits != e.bits) continue;
     if (pf.r == e.r && pf.g == e.g && pf.b == e.b && alpha == e.a) return e.format;

@@ -116,6 +116,12 @@ TEST(ImageDecode, DdsLayouts) {
   luminanceBump.pfFlags = 0x40000;
   luminanceBump.bits = 16;
   SetMasks(luminanceBump, 0x1F, 0x3E0, 0xFC00, 0);
+  DdsSpec q8w8v8u8;  // the fourth channel in the alpha mask, not flagged as alpha
+  q8w8v8u8.pfFlags = 0x80000;
+  SetMasks(q8w8v8u8, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+  DdsSpec a2w10v10u10;
+  a2w10v10u10.pfFlags = 0x80000 | 0x1;
+  SetMasks(a2w10v10u10, 0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000);
   DdsSpec numbered = Dxt(ImageFormat::CxV8U8, 4, 4);
   DdsSpec r5g6b5;
   r5g6b5.pfFlags = 0x40;
@@ -136,6 +142,9 @@ TEST(ImageDecode, DdsLayouts) {
       {"volume", volume, 256 + 32 + 4, ImageKind::Volume, ImageFormat::X8R8G8B8, 1, 4, 288},
       {"signed V8U8", v8u8, 32, ImageKind::Texture2D, ImageFormat::V8U8, 1, 1, 0},
       {"signed L6V5U5", luminanceBump, 32, ImageKind::Texture2D, ImageFormat::L6V5U5, 1, 1, 0},
+      {"signed Q8W8V8U8", q8w8v8u8, 64, ImageKind::Texture2D, ImageFormat::Q8W8V8U8, 1, 1, 0},
+      {"signed A2W10V10U10", a2w10v10u10, 64, ImageKind::Texture2D, ImageFormat::A2W10V10U10, 1, 1,
+       0},
       {"numbered CxV8U8", numbered, 32, ImageKind::Texture2D, ImageFormat::CxV8U8, 1, 1, 0},
       {"R5G6B5", r5g6b5, 32, ImageKind::Texture2D, ImageFormat::R5G6B5, 1, 1, 0},
   };
