@@ -1,5 +1,6 @@
 #include "nav/PathModel.h"
 
+#include "platform/engine/NiDX9Renderer.h"
 #include "platform/engine/NiMaterialProperty.h"
 #include "platform/engine/NiTriShape.h"
 #include "platform/engine/NiVertexColorProperty.h"
@@ -119,6 +120,14 @@ void PathModel::BuildCells(NiAVObject* object, NavMesh& mesh)
                 BuildCells(child, mesh);
         }
     }
+}
+
+void PathModel::Draw(NiCamera* camera, NiCullingProcess& culler)
+{
+    NiDX9Renderer* renderer = NiDX9Renderer::GetRenderer();
+    if (!terrain_ || !camera || !renderer)
+        return;
+    renderer->CullAndDraw(camera, terrain_, culler);
 }
 
 bool PathModel::Pick(const NiPoint3& origin, const NiPoint3& direction, NiPoint3& hit)

@@ -16,6 +16,8 @@
 #include "platform/engine/NiObject.h"
 #include "platform/engine/NiPick.h"
 
+class NiCamera;
+class NiCullingProcess;
 class Path;
 
 class PathModel : public NiObject {
@@ -30,6 +32,10 @@ public:
     void SetTerrain(NiAVObject* terrain);
     NavMesh* GetNavMesh() const { return mesh_.get(); }
     NiAVObject* GetTerrain() const { return terrain_; }
+
+    // The navigation view: the terrain, which shows as a white wireframe, culled for the camera and
+    // drawn by the renderer. Nothing without terrain or renderer.
+    void Draw(NiCamera* camera, NiCullingProcess& culler);
 
     // The terrain height under (x, y), picked down from 2000.0; 0.0 where nothing is hit.
     float GetHeight(float x, float y);
