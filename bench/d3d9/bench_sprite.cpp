@@ -11,8 +11,9 @@
 #include <EGL/eglext.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,27 +215,43 @@ struct GlSide {
 DeviceSide* g_device = nullptr;
 GlSide* g_gl = nullptr;
 std::vector<Placement> g_placements;
-double g_deviceFrame = 0, g_glFrame = 0;  // seconds per frame
+std::map<std::string, double> g_medianMilliseconds;  // per benchmark, over its repetitions
 
 template <typename Side>
-void RunFrames(benchmark::State& state, Side& side, double* secondsPerFrame) {
+void RunFrames(benchmark::State& state, Side& side) {
   side.MakeCurrent();
   side.Frame(g_placements);  // warm-up: buffers grown, shaders compiled
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) side.Frame(g_placements);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  *secondsPerFrame = elapsed.count() / double(state.iterations());
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["sprites"] = kSprites;
 }
 
-void SpritesThroughDevice(benchmark::State& state) { RunFrames(state, *g_device, &g_deviceFrame); }
+void SpritesThroughDevice(benchmark::State& state) { RunFrames(state, *g_device); }
 
-void SpritesThroughOpenGl(benchmark::State& state) { RunFrames(state, *g_gl, &g_glFrame); }
+void SpritesThroughOpenGl(benchmark::State& state) { RunFrames(state, *g_gl); }
 
-BENCHMARK(SpritesThroughOpenGl)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(SpritesThroughDevice)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Keeps the median frame time of each benchmark for the ratio printed at the end.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.aggregate_name == "median")
+        g_medianMilliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+// Repeated and interleaved, so that a change in the machine's load does not decide the ratio.
+BENCHMARK(SpritesThroughOpenGl)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(7);
+BENCHMARK(SpritesThroughDevice)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(7);
 
 }  // namespace
 
@@ -248,14 +265,22 @@ int main(int argc, char** argv) {
   g_device = &device;
   g_gl = &gl;
   g_placements = Placements();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  if (g_deviceFrame > 0 && g_glFrame > 0)
+  const auto ours = g_medianMilliseconds.find("SpritesThroughDevice");
+  const auto peer = g_medianMilliseconds.find("SpritesThroughOpenGl");
+  if (ours != g_medianMilliseconds.end() && peer != g_medianMilliseconds.end())
     std::printf(
-        "sprites: device %.1f fps, OpenGL %.1f fps, device / OpenGL frame time %.3f "
-        "(target at most 1.25)\n",
-        1.0 / g_deviceFrame, 1.0 / g_glFrame, g_deviceFrame / g_glFrame);
+        "%d sprites at %u x %u (medians): OpenGL %.1f fps, device %.1f fps, device / OpenGL "
+        "time %.3f (target at most 1.25)\n",
+        kSprites, kWidth, kHeight, 1e3 / peer->second, 1e3 / ours->second,
+        ours->second / peer->second);
   device.MakeCurrent();
   return 0;
 }
