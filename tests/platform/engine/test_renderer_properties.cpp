@@ -4,6 +4,7 @@
 #include "RendererTestScene.h"
 
 #include "platform/engine/NiAlphaProperty.h"
+#include "platform/engine/NiLight.h"
 #include "platform/engine/NiLines.h"
 #include "platform/engine/NiMaterialProperty.h"
 #include "platform/engine/NiMemory.h"
@@ -150,6 +151,34 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              root.AttachChild(quad);
          },
          32, 32, {255, 0, 0}},
+        {"an ambient light lights the material's ambient colour",
+         [](NiNode& root) {
+             NiPointer<NiAmbientLight> light = new NiAmbientLight;
+             light->SetAmbientColor(NiColor(0.0f, 0.0f, 1.0f));
+             root.AttachChild(light);
+             light->AttachAffectedNode(&root);
+             NiTriShapePtr quad = MakeQuad(10.0f, 0.0f, 0.0f, 3.0f, true, false);
+             NiMaterialPropertyPtr material = Emissive(NiColor(0.0f, 0.0f, 0.0f));
+             material->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
+             quad->AttachProperty(material);
+             root.AttachChild(quad);
+         },
+         32, 32, {0, 0, 255}},
+        // Lighting is per vertex: each corner sees the light at cos = 5 / sqrt(43).
+        {"a point light before the quad lights its diffuse colour from its position",
+         [](NiNode& root) {
+             NiPointer<NiPointLight> light = new NiPointLight;
+             light->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
+             light->SetTranslate(5.0f, 0.0f, 0.0f);
+             root.AttachChild(light);
+             light->AttachAffectedNode(&root);
+             NiTriShapePtr quad = MakeQuad(10.0f, 0.0f, 0.0f, 3.0f, true, false);
+             NiMaterialPropertyPtr material = Emissive(NiColor(0.0f, 0.0f, 0.0f));
+             material->SetDiffuseColor(kGreen);
+             quad->AttachProperty(material);
+             root.AttachChild(quad);
+         },
+         32, 32, {0, 194, 0}},
         {"a line strip in its emissive colour",
          [](NiNode& root) {
              // Along row 31 (half a pixel above the centre line) across the view.
