@@ -1,0 +1,4 @@
+#include "platform/engine/NiStreamTypes.h"
+
+// The animation area registers its controller, sequence and skinning classes here.
+void NiRegisterAnimationStreamTypes() {}

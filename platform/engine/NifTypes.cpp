@@ -1,0 +1,5 @@
+#include "platform/engine/NifTypeGroups.h"
+
+void NiRegisterSceneStreamTypes() {
+    NifRegisterObjectTypes();
+}
