@@ -122,7 +122,8 @@ public:
                        unsigned int) -> unsigned int {
             auto* self = static_cast<ByteSource*>(s);
             const unsigned int n = std::min<unsigned int>(size, static_cast<unsigned int>(self->bytes.size() - self->at));
-            std::memcpy(out, self->bytes.data() + self->at, n);
+            if (n)
+                std::memcpy(out, self->bytes.data() + self->at, n);
             self->at += n;
             return n;
         };
