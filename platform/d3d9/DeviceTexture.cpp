@@ -58,14 +58,13 @@ bool TextureStorage::Allocate() {
   glBindTexture(target_, name_);
   glTexParameteri(target_, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(target_, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levelCount_ - 1));
-  if (IsRenderTarget()) {
-    // Immutable storage: a texture OpenGL could re-allocate would leave framebuffers drawing into
-    // the old copy.
-    glTexStorage2D(target_, static_cast<GLsizei>(levelCount_), format_.internalFormat,
-                   static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
-  } else {
-    for (UINT face = 0; face < faces_; ++face) {
-      for (UINT level = 0; level < levelCount_; ++level) {
+  for (UINT face = 0; face < faces_; ++face) {
+    for (UINT level = 0; level < levelCount_; ++level) {
+      if (IsRenderTarget()) {
+        glTexImage2D(FaceTarget(face), static_cast<GLint>(level), static_cast<GLint>(format_.internalFormat),
+                     static_cast<GLsizei>(LevelWidth(level)), static_cast<GLsizei>(LevelHeight(level)), 0,
+                     format_.glFormat, format_.glType, nullptr);
+      } else {
         FindLevel(face, level)->bits.assign(LevelBytes(level), 0);
         Upload(face, level);
       }
