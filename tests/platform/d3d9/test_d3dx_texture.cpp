@@ -13,26 +13,26 @@ namespace {
 using namespace imagefiles;
 using d3dxtesting::TestDevice;
 
-DdsSpec Cube(DdsSpec s) {
+DdsLayout Cube(DdsLayout s) {
   s.caps2 = 0x200 | 0xFC00;
   return s;
 }
 
-DdsSpec Volume(DdsSpec s, uint32_t depth) {
+DdsLayout Volume(DdsLayout s, uint32_t depth) {
   s.depth = depth;
   s.caps2 = 0x200000;
   return s;
 }
 
-DdsSpec V8U8() {
-  DdsSpec s;
+DdsLayout V8U8() {
+  DdsLayout s;
   s.pfFlags = 0x80000;
   s.bits = 16;
   SetMasks(s, 0xFF, 0xFF00, 0, 0);
   return s;
 }
 
-DdsSpec WithLevels(DdsSpec s, uint32_t levels) {
+DdsLayout WithLevels(DdsLayout s, uint32_t levels) {
   s.levels = levels;
   return s;
 }
@@ -59,10 +59,10 @@ TEST(D3DXImageInfo, ReportsWhatTheFileHolds) {
        Dds(WithLevels(Dxt(ImageFormat::DXT1, 8, 8), 4), 32 + 8 + 8 + 8),
        {8, 8, 1, 4, D3DFMT_DXT1, D3DRTYPE_TEXTURE, D3DXIFF_DDS}},
       {"dds cube",
-       Dds(Cube(DdsSpec{}), 6 * 64),
+       Dds(Cube(DdsLayout{}), 6 * 64),
        {4, 4, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_CUBETEXTURE, D3DXIFF_DDS}},
       {"dds volume",
-       Dds(Volume(DdsSpec{}, 3), 3 * 64),
+       Dds(Volume(DdsLayout{}, 3), 3 * 64),
        {4, 4, 3, 1, D3DFMT_A8R8G8B8, D3DRTYPE_VOLUMETEXTURE, D3DXIFF_DDS}},
       {"dds signed", Dds(V8U8(), 32), {4, 4, 1, 1, D3DFMT_V8U8, D3DRTYPE_TEXTURE, D3DXIFF_DDS}},
   };
@@ -83,7 +83,7 @@ TEST(D3DXImageInfo, ReportsWhatTheFileHolds) {
 TEST(D3DXImageInfo, RefusesDamagedFiles) {
   const Bytes png = Png(8, 4, Pattern(8, 4, true), true);
   const Bytes shortPng(png.begin(), png.begin() + long(png.size()) - 30);
-  const Bytes shortDds = Dds(DdsSpec{}, 63);
+  const Bytes shortDds = Dds(DdsLayout{}, 63);
   D3DXIMAGE_INFO info;
   EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(shortPng.data(), UINT(shortPng.size()), &info),
             D3DXERR_INVALIDDATA);
@@ -158,7 +158,7 @@ TEST_F(D3DXTextureTest, DdsKeepsItsFormatAndLevels) {
 }
 
 TEST_F(D3DXTextureTest, CubeAndVolumeTextures) {
-  const Bytes cubeFile = Dds(Cube(WithLevels(DdsSpec{}, 2)), 6 * (64 + 16), 1);
+  const Bytes cubeFile = Dds(Cube(WithLevels(DdsLayout{}, 2)), 6 * (64 + 16), 1);
   IDirect3DCubeTexture9* cube = nullptr;
   ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemory(device.get(), cubeFile.data(),
                                                   UINT(cubeFile.size()), &cube),
@@ -174,7 +174,7 @@ TEST_F(D3DXTextureTest, CubeAndVolumeTextures) {
   cube->UnlockRect(D3DCUBEMAP_FACE_NEGATIVE_Z, 0);
   cube->Release();
 
-  const Bytes volumeFile = Dds(Volume(DdsSpec{}, 4), 4 * 64);
+  const Bytes volumeFile = Dds(Volume(DdsLayout{}, 4), 4 * 64);
   IDirect3DVolumeTexture9* volume = nullptr;
   ASSERT_EQ(D3DXCreateVolumeTextureFromFileInMemory(device.get(), volumeFile.data(),
                                                     UINT(volumeFile.size()), &volume),
@@ -188,7 +188,7 @@ TEST_F(D3DXTextureTest, CubeAndVolumeTextures) {
 
 TEST_F(D3DXTextureTest, FailuresGiveAnErrorAndNoTexture) {
   const Bytes plain = Bmp(4, 4, Pattern(4, 4, false));
-  const Bytes cubeFile = Dds(Cube(DdsSpec{}), 6 * 64);
+  const Bytes cubeFile = Dds(Cube(DdsLayout{}), 6 * 64);
   const Bytes truncated(plain.begin(), plain.end() - 5);
   IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
   IDirect3DCubeTexture9* cube = reinterpret_cast<IDirect3DCubeTexture9*>(1);

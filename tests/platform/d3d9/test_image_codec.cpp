@@ -96,41 +96,41 @@ TEST(ImageDecode, RunLengthTgaIsReadBottomUp) {
 }
 
 TEST(ImageDecode, DdsLayouts) {
-  DdsSpec mips;  // 8 x 4 A8R8G8B8, three levels: 128 + 32 + 8 bytes
+  DdsLayout mips;  // 8 x 4 A8R8G8B8, three levels: 128 + 32 + 8 bytes
   mips.width = 8;
   mips.levels = 3;
-  DdsSpec cube = Dxt(ImageFormat::DXT1, 8, 8);
+  DdsLayout cube = Dxt(ImageFormat::DXT1, 8, 8);
   cube.caps2 = 0x200 | 0xFC00;
-  cube.levels = 2;  // 4 blocks + 1 block per face
-  DdsSpec volume;   // 4 x 4 x 4, X8R8G8B8, levels 4x4x4 + 2x2x2 + 1x1x1
+  cube.levels = 2;   // 4 blocks + 1 block per face
+  DdsLayout volume;  // 4 x 4 x 4, X8R8G8B8, levels 4x4x4 + 2x2x2 + 1x1x1
   volume.depth = 4;
   volume.levels = 3;
   volume.masks[3] = 0;
   volume.pfFlags = 0x40;
   volume.caps2 = 0x200000;
-  DdsSpec v8u8;
+  DdsLayout v8u8;
   v8u8.pfFlags = 0x80000;
   v8u8.bits = 16;
   SetMasks(v8u8, 0xFF, 0xFF00, 0, 0);
-  DdsSpec luminanceBump;
+  DdsLayout luminanceBump;
   luminanceBump.pfFlags = 0x40000;
   luminanceBump.bits = 16;
   SetMasks(luminanceBump, 0x1F, 0x3E0, 0xFC00, 0);
-  DdsSpec q8w8v8u8;  // the fourth channel in the alpha mask, not flagged as alpha
+  DdsLayout q8w8v8u8;  // the fourth channel in the alpha mask, not flagged as alpha
   q8w8v8u8.pfFlags = 0x80000;
   SetMasks(q8w8v8u8, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
-  DdsSpec a2w10v10u10;
+  DdsLayout a2w10v10u10;
   a2w10v10u10.pfFlags = 0x80000 | 0x1;
   SetMasks(a2w10v10u10, 0x3FF, 0xFFC00, 0x3FF00000, 0xC0000000);
-  DdsSpec numbered = Dxt(ImageFormat::CxV8U8, 4, 4);
-  DdsSpec r5g6b5;
+  DdsLayout numbered = Dxt(ImageFormat::CxV8U8, 4, 4);
+  DdsLayout r5g6b5;
   r5g6b5.pfFlags = 0x40;
   r5g6b5.bits = 16;
   SetMasks(r5g6b5, 0xF800, 0x7E0, 0x1F, 0);
 
   struct Case {
     const char* name;
-    DdsSpec spec;
+    DdsLayout layout;
     size_t payload;
     ImageKind kind;
     ImageFormat format;
@@ -150,20 +150,20 @@ TEST(ImageDecode, DdsLayouts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes file = Dds(c.spec, c.payload, 7);
+    const Bytes file = Dds(c.layout, c.payload, 7);
     ImageInfo info;
     ASSERT_TRUE(ReadImageInfo(file.data(), file.size(), &info));
     EXPECT_EQ(info.fileType, ImageFileType::Dds);
     EXPECT_EQ(info.kind, c.kind);
     EXPECT_EQ(info.format, c.format);
-    EXPECT_EQ(info.levels, c.spec.levels);
+    EXPECT_EQ(info.levels, c.layout.levels);
     EXPECT_EQ(info.faces, c.faces);
     EXPECT_EQ(info.depth, c.depth);
     Image image;
     ASSERT_TRUE(DecodeCopy(file, file.size(), &image));
     ASSERT_EQ(image.bytes.size(), c.payload);
     EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.end(), file.end() - c.payload));
-    EXPECT_EQ(image.LevelOffset(c.faces - 1, c.spec.levels - 1), c.lastLevelOffset);
+    EXPECT_EQ(image.LevelOffset(c.faces - 1, c.layout.levels - 1), c.lastLevelOffset);
   }
 }
 
@@ -234,12 +234,12 @@ TEST(DxtBlock, PalettesAndAlpha) {
 TEST(ImageDecode, EveryTruncationFails) {
   const uint32_t w = 6, h = 5;
   const Bytes alpha = Pattern(w, h, true);
-  DdsSpec mips;
+  DdsLayout mips;
   mips.width = mips.height = 8;
   mips.levels = 4;
-  DdsSpec cube = Dxt(ImageFormat::DXT5, 4, 4);
+  DdsLayout cube = Dxt(ImageFormat::DXT5, 4, 4);
   cube.caps2 = 0x200 | 0xFC00;
-  DdsSpec volume = Dxt(ImageFormat::DXT3, 4, 4);
+  DdsLayout volume = Dxt(ImageFormat::DXT3, 4, 4);
   volume.depth = 2;
   volume.caps2 = 0x200000;
   const struct {
@@ -272,21 +272,21 @@ TEST(ImageDecode, CorruptHeadersAreRefused) {
     std::copy(with.begin(), with.end(), b.begin() + at);
     return b;
   };
-  DdsSpec claimsMore;  // 4 x 4 A8R8G8B8 announced with a 64 x 64 size
+  DdsLayout claimsMore;  // 4 x 4 A8R8G8B8 announced with a 64 x 64 size
   claimsMore.width = claimsMore.height = 64;
-  DdsSpec tooManyLevels;
+  DdsLayout tooManyLevels;
   tooManyLevels.levels = 4;  // a 4 x 4 chain has three
-  DdsSpec zeroWidth;
+  DdsLayout zeroWidth;
   zeroWidth.width = 0;
-  DdsSpec huge;
+  DdsLayout huge;
   huge.width = huge.height = 0x40000000;
-  DdsSpec unknownFourCC = Dxt(ImageFormat::DXT1, 4, 4);
+  DdsLayout unknownFourCC = Dxt(ImageFormat::DXT1, 4, 4);
   unknownFourCC.fourCC = 0x30315844;  // "DX10"
-  DdsSpec partialCube;
+  DdsLayout partialCube;
   partialCube.caps2 = 0x200 | 0x400;
-  DdsSpec volumeNoDepth;
+  DdsLayout volumeNoDepth;
   volumeNoDepth.caps2 = 0x200000;
-  DdsSpec oddMasks;
+  DdsLayout oddMasks;
   oddMasks.masks[0] = 0xF0F0F0;
   const Bytes bmp = Bmp(4, 4, pattern), tga = Tga32(4, 4, pattern);
   const Bytes png = Png(4, 4, pattern, true);
@@ -303,7 +303,7 @@ TEST(ImageDecode, CorruptHeadersAreRefused) {
       {"dds cube missing faces", Dds(partialCube, 6 * 64)},
       {"dds volume without depth", Dds(volumeNoDepth, 64)},
       {"dds unknown masks", Dds(oddMasks, 64)},
-      {"dds bad header size", patched(Dds(DdsSpec{}, 64), 4, {100})},
+      {"dds bad header size", patched(Dds(DdsLayout{}, 64), 4, {100})},
       {"bmp pixel offset past the end", patched(bmp, 10, {0xFF, 0xFF, 0, 0})},
       {"bmp negative width", patched(bmp, 18, {0xFC, 0xFF, 0xFF, 0xFF})},
       {"bmp huge height", patched(bmp, 22, {0, 0, 0, 0x10})},

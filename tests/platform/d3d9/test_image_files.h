@@ -64,21 +64,21 @@ inline Bytes TgaRle24(uint32_t w, uint32_t h, const Bytes& bgra) {
   return b;
 }
 
-struct DdsSpec {
+struct DdsLayout {
   uint32_t width = 4, height = 4, depth = 0, levels = 1;
   uint32_t pfFlags = 0x41, fourCC = 0, bits = 32;
   uint32_t masks[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
   uint32_t caps2 = 0;
 };
 
-inline void SetMasks(DdsSpec& s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+inline void SetMasks(DdsLayout& s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   s.masks[0] = r;
   s.masks[1] = g;
   s.masks[2] = b;
   s.masks[3] = a;
 }
 
-inline Bytes DdsHeader(const DdsSpec& s) {
+inline Bytes DdsHeader(const DdsLayout& s) {
   Bytes b = {'D', 'D', 'S', ' '};
   Put32(b, 124);
   Put32(b, 0x1007 | (s.levels > 1 ? 0x20000 : 0) | (s.depth ? 0x800000 : 0));
@@ -102,14 +102,14 @@ inline Bytes DdsHeader(const DdsSpec& s) {
 }
 
 // A header followed by `payload` bytes counting up from `seed`.
-inline Bytes Dds(const DdsSpec& s, size_t payload, uint8_t seed = 0) {
+inline Bytes Dds(const DdsLayout& s, size_t payload, uint8_t seed = 0) {
   Bytes b = DdsHeader(s);
   for (size_t i = 0; i < payload; ++i) b.push_back(uint8_t(seed + i));
   return b;
 }
 
-inline DdsSpec Dxt(ImageFormat f, uint32_t w, uint32_t h) {
-  DdsSpec s;
+inline DdsLayout Dxt(ImageFormat f, uint32_t w, uint32_t h) {
+  DdsLayout s;
   s.width = w;
   s.height = h;
   s.pfFlags = 0x4;
