@@ -4,4 +4,6 @@
 
 #include "app/ClientInterfaces.h"
 #include "app/IApp.h"
+#include "app/ICanvas.h"
+#include "app/IRaster.h"
 #include "app/SharedRecords.h"

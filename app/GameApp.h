@@ -1,0 +1,104 @@
+#pragma once
+// The application object behind IApp: it opens the engine's renderer on the client's window, starts
+// every subsystem in a fixed order and takes them down again, brackets the frames, carries the
+// device through loss and reset, and keeps the data and work paths. The client calls everything on
+// its own thread; the loading thread reads only the device-lost flag and a copy of the data path.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "app/AppPaths.h"
+#include "app/IApp.h"
+#include "platform/d3d9/d3dx9core.h"
+#include "platform/engine/NiDX9Renderer.h"
+#include "platform/engine/NiFont.h"
+#include "platform/engine/NiObject.h"
+#include "render/Canvas.h"
+#include "render/RasterWindow.h"
+
+class ModelMgr;
+class ShaderSetup;
+class ShadowManager;
+
+class GameApp : public IApp, public NiObject {
+    NiDeclareRTTI;
+
+public:
+    GameApp();
+    // Takes down whatever a missing IApp::Release left running.
+    ~GameApp() override;
+
+    void Sleep(uint32_t milliseconds) override;
+    IRaster* Init(HWND window, uint32_t unused1, uint32_t unused2) override;
+    void Release() override;
+    void Resize(uint32_t width, uint32_t height) override;
+    int32_t GetWidth() override { return static_cast<int32_t>(m_uiWidth); }
+    int32_t GetHeight() override { return static_cast<int32_t>(m_uiHeight); }
+    bool TryRestoreDevice() override;
+    bool IsDeviceLost() override { return m_ucDeviceLost.load(std::memory_order_acquire) != 0; }
+
+    IRaster* CreateRaster(uint32_t width, uint32_t height) override;
+    void DestroyRaster(IRaster* raster) override;
+    ICamera* CreateCamera(const char* name, IRaster* target) override;
+    ICamera* GetCamera(const char* name) override;
+    void DestroyCamera(ICamera* camera) override;
+    IWorld* CreateWorld(const char* name) override;
+    IWorld* GetWorld(const char* name) override;
+    void DestroyWorld(IWorld* world) override;
+
+    void SetDataPath(const char* path) override { m_kPaths.SetDataPath(path); }
+    float GetTime() override;
+    bool BeginFrame() override;
+    bool EndFrame() override;
+    void NormalizePath(const char* source, char* destination, uint32_t size) override;
+    const char* GetDataPath() override { return m_kPaths.GetDataPath(); }
+    const char* GetWorkPath() override { return m_kPaths.GetWorkPath(); }
+    ICanvas* GetCanvas() override { return m_spCanvas; }
+
+    bool LoadDll(const char* name) override;
+    bool FreeDll(const char* name) override;
+    uint32_t GetTriangleCount() override;
+    int32_t GetFPS() override { return m_iFPS; }
+    void SetFPS(int32_t fps) override { m_iFPS = fps; }
+
+    // Null when IApp::Init loaded no font.
+    ShadowManager* GetShadowManager() const { return m_pkShadowManager; }
+    // The data path followed directly by name, lower-cased.
+    void JoinDataPath(std::string& out, const char* name) const { m_kPaths.JoinDataPath(out, name); }
+    // The data path for a thread other than the client's.
+    std::string CopyDataPath() const { return m_kPaths.CopyDataPath(); }
+
+    NiDX9Renderer* GetRenderer() const { return m_spRenderer; }
+    NiFont* GetFont() const { return m_spFont; }
+    ID3DXSprite* GetSprite() const { return m_pkSprite; }
+    RasterWindow* GetWindowRaster() const { return m_spWindowRaster; }
+    ModelMgr* GetModelMgr() const { return m_pkModelMgr; }
+    ShaderSetup* GetShaderSetup() const { return m_pkShaderSetup; }
+
+    // The renderer's notifications; each returns true, since a false one would fail the reset.
+    bool OnDeviceLost();
+    bool OnDeviceReset(bool beforeReset);
+    bool OnDeviceRestored();
+
+private:
+    static bool DeviceResetCallback(bool beforeReset, void* app);
+    static bool DeviceLostCallback(void* app);
+
+    // Declared so that destruction releases the canvas, the font, the window raster, the renderer
+    // and then the paths, in that order.
+    std::atomic<uint8_t> m_ucDeviceLost{0};
+    ShaderSetup* m_pkShaderSetup = nullptr;
+    AppPaths m_kPaths;
+    NiDX9RendererPtr m_spRenderer;
+    uint32_t m_uiWidth = 0;
+    uint32_t m_uiHeight = 0;
+    RasterWindowPtr m_spWindowRaster;
+    HWND m_hWnd = nullptr;
+    NiFontPtr m_spFont;
+    CanvasPtr m_spCanvas;
+    ShadowManager* m_pkShadowManager = nullptr;
+    ModelMgr* m_pkModelMgr = nullptr;
+    ID3DXSprite* m_pkSprite = nullptr;
+    int32_t m_iFPS = 0;
+};

@@ -1,0 +1,3 @@
+#include "render/Canvas.h"
+
+NiImplementRTTI(Canvas, NiObject);

@@ -1,0 +1,3 @@
+#include "render/KivAlphaAccumulator.h"
+
+NiImplementRTTI(KivAlphaAccumulator, NiBackToFrontAccumulator);

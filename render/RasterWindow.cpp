@@ -1,0 +1,3 @@
+#include "render/RasterWindow.h"
+
+NiImplementRTTI(RasterWindow, NiObject);

@@ -1,0 +1,16 @@
+#pragma once
+// The window's back buffer as a render target: made once by the application's initialisation and
+// handed to the client as its raster.
+
+#include "app/IRaster.h"
+#include "platform/engine/NiObject.h"
+
+class RasterWindow : public IRaster, public NiObject {
+    NiDeclareRTTI;
+
+public:
+    RasterWindow() = default;
+    ~RasterWindow() override = default;
+};
+
+NiSmartPointer(RasterWindow);
