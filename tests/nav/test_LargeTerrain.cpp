@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "nav/NavMesh.h"
+#include "nav/PathModel.h"
 #include "nav/PathQueries.h"
 #include "tests/nav/ObstacleTerrain.h"
+#include "tests/nav/TerrainScene.h"
 
 namespace {
 
@@ -63,6 +65,30 @@ TEST(LargeTerrain, PathsBetweenRandomPointsAreWalkableLegs)
     // Many pairs lie within the pop limit of the search; some see each other.
     EXPECT_GT(found, 30);
     EXPECT_GT(straight, 3);
+}
+
+TEST(LargeTerrain, ThePathModelOverOneLargeShape)
+{
+    // 180 x 180 quads: close to the most triangles one shape can count.
+    const std::vector<navtest::Triangle> triangles = navtest::ObstacleTerrain(180).Triangles();
+    NiNodePtr terrain = navtest::MakeTerrain({navtest::MakeShape(triangles)});
+    PathModelPtr model = new PathModel;
+    model->SetTerrain(terrain);
+    ASSERT_EQ(model->GetNavMesh()->GetCellCount(), triangles.size());
+
+    const std::vector<NiPoint3> points = navtest::PointsOnLargestComponent(*model->GetNavMesh(), 60, 5);
+    int found = 0;
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        PathPointList list{};
+        ASSERT_TRUE(model->FindPathPoints(points[i], points[i + 1], list)) << i;
+        found += list.count >= 2;
+        // Every way point lies on the ground the picks find (the midpoint of a wall, or an end).
+        for (uint32_t k = 0; k < list.count; ++k) {
+            const PathPoint& p = list.points[k];
+            EXPECT_NEAR(p.z, model->GetHeight(p.x, p.y), 0.05f) << i << " point " << k;
+        }
+    }
+    EXPECT_GT(found, 10);
 }
 
 }  // namespace
