@@ -21,20 +21,27 @@ NiNode::~NiNode() {
 void NiNode::AttachChild(NiAVObject* child, bool firstAvailable) {
     if (!child)
         return;
+    unsigned int slot = static_cast<unsigned int>(m_kChildren.size());
+    if (firstAvailable) {
+        for (unsigned int i = 0; i < m_kChildren.size(); ++i) {
+            if (!m_kChildren[i]) {
+                slot = i;
+                break;
+            }
+        }
+    }
+    // The slot count is 16 bits: a node refuses children past it rather than wrap the count.
+    if (slot >= MAX_SLOTS)
+        return;
     // Held across the detach: the old parent may own the only reference.
     NiAVObjectPtr hold = child;
     if (child->m_pkParent)
         child->m_pkParent->DetachChild(child);
     child->m_pkParent = this;
-    if (firstAvailable) {
-        for (NiAVObjectPtr& slot : m_kChildren) {
-            if (!slot) {
-                slot = child;
-                return;
-            }
-        }
-    }
-    m_kChildren.emplace_back(child);
+    if (slot < m_kChildren.size())
+        m_kChildren[slot] = child;
+    else
+        m_kChildren.emplace_back(child);
 }
 
 NiAVObjectPtr NiNode::DetachChild(NiAVObject* child) {
@@ -61,8 +68,8 @@ NiAVObjectPtr NiNode::DetachChildAt(unsigned int slot) {
 }
 
 NiAVObjectPtr NiNode::SetAt(unsigned int slot, NiAVObject* child) {
-    if (child && child->m_pkParent == this && GetAt(slot) == child)
-        return child;
+    if (slot >= MAX_SLOTS || (child && child->m_pkParent == this && GetAt(slot) == child))
+        return nullptr;
     NiAVObjectPtr hold = child;
     if (child && child->m_pkParent)
         child->m_pkParent->DetachChild(child);

@@ -14,6 +14,9 @@ class NiNode : public NiAVObject {
     NiDeclareClone(NiNode);
 
 public:
+    // Slots 0 to MAX_SLOTS − 1; a child past them is not attached.
+    static constexpr unsigned int MAX_SLOTS = 0xFFFF;
+
     NiNode();
     ~NiNode() override;
 
@@ -23,7 +26,8 @@ public:
     // Empties the child's slot and hands the child back (null when it is not a child here).
     NiAVObjectPtr DetachChild(NiAVObject* child);
     NiAVObjectPtr DetachChildAt(unsigned int slot);
-    // Puts a child into a slot, growing the slots as needed; hands back the slot's former child.
+    // Puts a child into a slot, growing the slots as needed; hands back the slot's former child
+    // (null when the child is already there).
     NiAVObjectPtr SetAt(unsigned int slot, NiAVObject* child);
     void RemoveAllChildren();
 

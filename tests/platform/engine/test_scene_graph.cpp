@@ -65,6 +65,22 @@ TEST(SceneSlots, HolesFirstFreeAttachAndTheSlotCountRule) {
     EXPECT_EQ(parent->DetachChildAt(7), nullptr);
 }
 
+TEST(SceneSlots, TheSixteenBitSlotCountNeverWraps) {
+    NiNodePtr parent = new NiNode;
+    NiNodePtr last = new NiNode;
+    EXPECT_EQ(parent->SetAt(NiNode::MAX_SLOTS - 1, last), nullptr);
+    EXPECT_EQ(parent->GetArrayCount(), 0xFFFF);
+    NiNodePtr extra = new NiNode;
+    parent->AttachChild(extra);
+    EXPECT_EQ(extra->GetParent(), nullptr);
+    parent->SetAt(NiNode::MAX_SLOTS, extra);
+    EXPECT_EQ(extra->GetParent(), nullptr);
+    EXPECT_EQ(parent->GetArrayCount(), 0xFFFF);
+    // The holes below still take children.
+    parent->AttachChild(extra, true);
+    EXPECT_EQ(parent->GetAt(0), extra);
+}
+
 TEST(SceneSlots, AttachMovesAChildFromItsOldParentAndLifetimesFollowReferences) {
     NiNodePtr first = new NiNode, second = new NiNode;
     NiNode* child = Named("child");
