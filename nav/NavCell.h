@@ -55,26 +55,27 @@ public:
     bool Relax(NavHeap& heap, NavCell* caller, float cost);
     bool ExpandNeighbours(NavHeap& heap);
 
+    // What the search reads for every cell it offers comes first, within one or two cache lines;
+    // the geometry follows.
+    uint8_t passable = 0;
+    uint8_t open = 0;
+    uint32_t searchNumber = 0;
+    float arrivalCost = 0.0f;
+    float heuristic = 0.0f;
+    uint32_t entryWall = 0;
+    // Position in the open list while the cell is in it, so that the list finds it without a scan.
+    uint32_t heapPosition = 0;
+    NavCell* link[3] = {nullptr, nullptr, nullptr};
+    NavVec3 centroid;
+    float wallDistance[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t id = 0;
+
     NavVec3 planeNormal;
     NavVec3 planePoint;
     float planeDistance = 0.0f;
     NavVec3 vertex[3];
-    NavVec3 centroid;
     EdgeLine edge[3];
-    NavCell* link[3] = {nullptr, nullptr, nullptr};
-    uint32_t id = 0;
-
-    uint32_t searchNumber = 0;
-    float arrivalCost = 0.0f;
-    float heuristic = 0.0f;
-    uint8_t open = 0;
-    uint32_t entryWall = 0;
-    // Position in the open list while the cell is in it, so that the list finds it without a scan.
-    uint32_t heapPosition = 0;
-
     NavVec3 wallMidpoint[3];
-    float wallDistance[3] = {0.0f, 0.0f, 0.0f};
-    uint8_t passable = 0;
 
 private:
     // The index of the link that is cell, or -1.
