@@ -30,6 +30,8 @@ public:
     // The sequence at an index of a KF file read through the engine's file factory; null when the
     // file cannot be read or has no such index. Safe on the loading thread.
     static NiControllerSequence* CreateFromFile(const char* kfPath, unsigned int index);
+    // Every sequence of a KF file, appended in file order; how many (0 when the file cannot be read).
+    static unsigned int CreateAllFromFile(const char* kfPath, std::vector<NiControllerSequencePtr>& sequences);
 
     const NiFixedString& GetName() const { return m_kName; }
     void SetName(const NiFixedString& name) { m_kName = name; }

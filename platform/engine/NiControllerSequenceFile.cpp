@@ -4,12 +4,11 @@
 
 #include "platform/engine/KfFormat.h"
 
-NiControllerSequence* NiControllerSequence::CreateFromFile(const char* kfPath, unsigned int index) {
-    KfFormat::Sequence record;
-    if (!kfPath || !KfFormat::ReadSequence(kfPath, index, record))
-        return nullptr;
+namespace {
+
+NiControllerSequence* CreateFromRecord(const KfFormat::Sequence& record) {
     // Built unreferenced, so that the caller takes the first reference; a failure deletes it here.
-    NiControllerSequence* sequence = new NiControllerSequence(record.m_kName.c_str());
+    auto* sequence = new NiControllerSequence(record.m_kName.c_str());
     if (!sequence)
         return nullptr;
     sequence->SetCycleType(static_cast<NiTimeController::CycleType>(record.m_eCycleType));
@@ -41,4 +40,28 @@ NiControllerSequence* NiControllerSequence::CreateFromFile(const char* kfPath, u
         sequence->AddTrack(track.m_kTargetName.c_str(), interpolator);
     }
     return sequence;
+}
+
+}  // namespace
+
+NiControllerSequence* NiControllerSequence::CreateFromFile(const char* kfPath, unsigned int index) {
+    KfFormat::Sequence record;
+    if (!kfPath || !KfFormat::ReadSequence(kfPath, index, record))
+        return nullptr;
+    return CreateFromRecord(record);
+}
+
+unsigned int NiControllerSequence::CreateAllFromFile(const char* kfPath, std::vector<NiControllerSequencePtr>& sequences) {
+    KfFormat::File file;
+    if (!kfPath || !KfFormat::ReadFile(kfPath, file))
+        return 0;
+    std::vector<NiControllerSequencePtr> made;
+    for (const KfFormat::Sequence& record : file.m_kSequences) {
+        NiControllerSequencePtr sequence = CreateFromRecord(record);
+        if (!sequence)
+            return 0;
+        made.push_back(sequence);
+    }
+    sequences.insert(sequences.end(), made.begin(), made.end());
+    return static_cast<unsigned int>(made.size());
 }
