@@ -47,10 +47,12 @@ void NiStreamRegisterType(const NiStreamType& type);
 const NiStreamType* NiStreamFindType(const char* name);
 const NiStreamType* NiStreamFindType(const NiRTTI* rtti);
 
-// Registers class T, made empty by NiNew T, with functions on T itself:
+// Registers class T, made empty by NiNew T, with functions on T or on a base of T:
+//     bool LoadNode(NiStream&, NiNode*);
+//     bool SaveNode(NiStream&, const NiNode*);
+//     bool IsEqualNode(NiStreamCompare&, const NiNode*, const NiNode*);
 //     NiStreamRegisterClass<NiNode, LoadNode, SaveNode, IsEqualNode>();
-template <class T, bool (*Load)(NiStream&, T*), bool (*Save)(NiStream&, const T*),
-          bool (*IsEqual)(NiStreamCompare&, const T*, const T*)>
+template <class T, auto Load, auto Save, auto IsEqual>
 void NiStreamRegisterClass() {
     NiStreamType type;
     type.m_pcName = T::ms_RTTI.GetName();
@@ -89,8 +91,8 @@ bool NiStreamIsEqualObjectNET(NiStreamCompare& compare, const NiObjectNET* a, co
 bool NiStreamLoadAVObject(NiStream& stream, NiAVObject* object);
 bool NiStreamSaveAVObject(NiStream& stream, const NiAVObject* object);
 bool NiStreamIsEqualAVObject(NiStreamCompare& compare, const NiAVObject* a, const NiAVObject* b);
-// NiTimeController: active flag and start time. The target is the object whose controller list
-// holds the controller.
+// NiTimeController: active flag, start time, cycle type, frequency, phase and key-time range. The
+// target is the object whose controller list holds the controller.
 bool NiStreamLoadTimeController(NiStream& stream, NiTimeController* controller);
 bool NiStreamSaveTimeController(NiStream& stream, const NiTimeController* controller);
 bool NiStreamIsEqualTimeController(NiStreamCompare& compare, const NiTimeController* a,

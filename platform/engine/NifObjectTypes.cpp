@@ -88,8 +88,19 @@ bool NiStreamIsEqualObjectNET(NiStreamCompare& compare, const NiObjectNET* a, co
 bool NiStreamLoadTimeController(NiStream& stream, NiTimeController* controller) {
     bool active = false;
     float startTime = 0.0f;
-    if (!stream.ReadBool(active) || !stream.Read(startTime))
+    uint32_t cycle = 0;
+    float frequency = 0.0f, phase = 0.0f, begin = 0.0f, end = 0.0f;
+    if (!stream.ReadBool(active) || !stream.Read(startTime) || !stream.Read(cycle) || !stream.Read(frequency) ||
+        !stream.Read(phase) || !stream.Read(begin) || !stream.Read(end))
         return false;
+    if (cycle > NiTimeController::CLAMP) {
+        stream.Reader().Fail();
+        return false;
+    }
+    controller->SetCycleType(NiTimeController::CycleType(cycle));
+    controller->SetFrequency(frequency);
+    controller->SetPhase(phase);
+    controller->SetKeyTimes(begin, end);
     controller->Start(startTime);
     if (!active)
         controller->Stop();
@@ -99,11 +110,19 @@ bool NiStreamLoadTimeController(NiStream& stream, NiTimeController* controller) 
 bool NiStreamSaveTimeController(NiStream& stream, const NiTimeController* controller) {
     stream.WriteBool(controller->GetActive());
     stream.Write(controller->GetStartTime());
+    stream.Write<uint32_t>(controller->GetCycleType());
+    stream.Write(controller->GetFrequency());
+    stream.Write(controller->GetPhase());
+    stream.Write(controller->GetBeginKeyTime());
+    stream.Write(controller->GetEndKeyTime());
     return true;
 }
 
 bool NiStreamIsEqualTimeController(NiStreamCompare&, const NiTimeController* a, const NiTimeController* b) {
-    return a->GetActive() == b->GetActive() && a->GetStartTime() == b->GetStartTime();
+    return a->GetActive() == b->GetActive() && a->GetStartTime() == b->GetStartTime() &&
+           a->GetCycleType() == b->GetCycleType() && a->GetFrequency() == b->GetFrequency() &&
+           a->GetPhase() == b->GetPhase() && a->GetBeginKeyTime() == b->GetBeginKeyTime() &&
+           a->GetEndKeyTime() == b->GetEndKeyTime();
 }
 
 namespace {

@@ -2,4 +2,9 @@
 
 void NiRegisterSceneStreamTypes() {
     NifRegisterObjectTypes();
+    NifRegisterNodeTypes();
+    NifRegisterGeometryTypes();
+    NifRegisterPropertyTypes();
+    NifRegisterEffectTypes();
+    NifRegisterTextureTypes();
 }
