@@ -52,10 +52,20 @@ bool SaveSourceTexture(NiStream& stream, const NiObject* object) {
     return true;
 }
 
+// The file name without its folder: a loaded texture keeps the path its file was found under.
+const char* FileNamePart(const char* path) {
+    const char* name = path;
+    for (const char* at = path; *at; ++at) {
+        if (*at == '\\' || *at == '/')
+            name = at + 1;
+    }
+    return name;
+}
+
 bool IsEqualSourceTexture(NiStreamCompare&, const NiObject* a, const NiObject* b) {
     const auto* x = static_cast<const NiSourceTexture*>(a);
     const auto* y = static_cast<const NiSourceTexture*>(b);
-    return std::strcmp(x->GetFilename(), y->GetFilename()) == 0 &&
+    return std::strcmp(FileNamePart(x->GetFilename()), FileNamePart(y->GetFilename())) == 0 &&
            x->GetFormatPreferences() == y->GetFormatPreferences() && x->GetStatic() == y->GetStatic();
 }
 

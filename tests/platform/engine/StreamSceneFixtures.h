@@ -1,0 +1,18 @@
+#pragma once
+// A scene with one object of every class the NIF format holds, with values away from the
+// defaults, for the stream tests and benchmark.
+
+#include "platform/engine/NiNode.h"
+
+#include <string>
+
+namespace stream_fixtures {
+
+// Texture maps name the files "stone.bmp" and "glow.tga" as they stand; the loader finds them
+// through the search path.
+NiNodePtr BuildEveryTypeScene();
+// The bytes of the two texture files (4 x 4 each).
+std::string StoneBmp();
+std::string GlowTga();
+
+}  // namespace stream_fixtures
