@@ -20,6 +20,7 @@ void NiControllerSequence::AddTrack(const NiFixedString& targetName, NiTransform
 
 unsigned int NiControllerSequence::Bind(NiAVObject* root) {
     m_pkRoot = root;
+    m_bApplied = false;
     unsigned int bound = 0;
     for (Track& track : m_kTracks) {
         track.m_pkTarget = root && track.m_kName.Exists() ? root->GetObjectByName(track.m_kName) : nullptr;
@@ -32,6 +33,7 @@ unsigned int NiControllerSequence::Bind(NiAVObject* root) {
 void NiControllerSequence::Activate(float time) {
     m_fStartTime = time;
     m_bActive = true;
+    m_bApplied = false;
 }
 
 float NiControllerSequence::ComputeScaledTime(float time) const {
@@ -40,8 +42,10 @@ float NiControllerSequence::ComputeScaledTime(float time) const {
 }
 
 void NiControllerSequence::Update(float time) {
-    if (!m_bActive)
+    if (!m_bActive || (m_bApplied && time == m_fLastTime))
         return;
+    m_bApplied = true;
+    m_fLastTime = time;
     const float keyTime = ComputeScaledTime(time);
     NiQuatTransform value;
     for (const Track& track : m_kTracks) {

@@ -70,7 +70,8 @@ public:
     float GetStartTime() const { return m_fStartTime; }
     // The key time for an update at the time.
     float ComputeScaledTime(float time) const;
-    // Writes the tracks' transforms at the time into their targets, while active.
+    // Writes the tracks' transforms at the time into their targets, while active. A second update
+    // at the same time does nothing (the scene update after an actor manager's own update).
     void Update(float time);
 
     // Re-points the copy's targets at the copies of its targets when those were copied in the same
@@ -94,4 +95,6 @@ private:
     NiAVObject* m_pkRoot = nullptr;
     float m_fStartTime = 0.0f;
     bool m_bActive = false;
+    bool m_bApplied = false;  // the targets hold the pose of m_fLastTime
+    float m_fLastTime = 0.0f;
 };
