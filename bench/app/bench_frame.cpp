@@ -1,0 +1,105 @@
+// An empty frame at 1024 x 768 (no camera, so nothing is cleared or drawn): IApp::BeginFrame and
+// IApp::EndFrame on a fully started library, against the scene bracket and present that they
+// issue, called straight on a device made through the Direct3D layer. Reports frames per second.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/PetEngine.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/engine/NiFontDescription.h"
+#include "platform/win/HostWindow.h"
+#include "platform/win/WinTestHooks.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+void SetFrameCounter(benchmark::State& state) {
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A data folder holding the engine font, made the current directory's "data\\".
+class BenchDataFolder {
+public:
+    BenchDataFolder() {
+        root_ = std::filesystem::temp_directory_path() / ("bench-frame-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "data");
+        NiFontDescription font;
+        font.name = "help";
+        font.pixelHeight = font.lineHeight = 8;
+        font.ascent = 8;
+        font.atlasWidth = font.atlasHeight = 1;
+        font.atlas.assign(1, 0xFF);
+        font.WriteFile((root_ / "data" / "help.nff").c_str());
+        WinTest::SetCurrentDirectory(("C:" + root_.string()).c_str());
+    }
+    ~BenchDataFolder() {
+        WinTest::ResetCurrentDirectory();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+void BM_EmptyFrameThroughIApp(benchmark::State& state) {
+    const BenchDataFolder folder;
+    HWND window = CreateHostWindow("bench_app_frame", kWidth, kHeight, false);
+    InitSys();
+    IApp* app = GetSys();
+    app->SetDataPath("data\\");
+    if (!app->Init(window, 0, 0)) {
+        state.SkipWithError("the library did not start");
+    } else {
+        for (auto _ : state) {
+            app->BeginFrame();
+            app->EndFrame();
+        }
+        SetFrameCounter(state);
+    }
+    app->Release();
+    ShutdownSys();
+    DestroyHostWindow(window);
+}
+BENCHMARK(BM_EmptyFrameThroughIApp)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrameStraightThroughDevice(benchmark::State& state) {
+    HWND window = CreateHostWindow("bench_app_frame_device", kWidth, kHeight, false);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS params{};
+    params.BackBufferWidth = kWidth;
+    params.BackBufferHeight = kHeight;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.BackBufferCount = 1;
+    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params.hDeviceWindow = window;
+    params.Windowed = TRUE;
+    params.EnableAutoDepthStencil = TRUE;
+    params.AutoDepthStencilFormat = D3DFMT_D24S8;
+    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* device = nullptr;
+    if (!d3d || FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                         D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device))) {
+        state.SkipWithError("no device");
+    } else {
+        for (auto _ : state) {
+            device->BeginScene();
+            device->EndScene();
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        SetFrameCounter(state);
+        device->Release();
+    }
+    if (d3d) d3d->Release();
+    DestroyHostWindow(window);
+}
+BENCHMARK(BM_EmptyFrameStraightThroughDevice)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
