@@ -5,19 +5,25 @@
 #include "platform/d3d9/DeviceHooks.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
+// 0 for an unknown type, and for a count whose vertices would not fit in 32 bits: a wrapped count
+// would pass the range checks and draw something other than what was asked.
 UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives) {
+  const uint64_t n = primitives;
+  uint64_t count = 0;
   switch (type) {
-    case D3DPT_POINTLIST: return primitives;
-    case D3DPT_LINELIST: return primitives * 2;
-    case D3DPT_LINESTRIP: return primitives + 1;
-    case D3DPT_TRIANGLELIST: return primitives * 3;
+    case D3DPT_POINTLIST: count = n; break;
+    case D3DPT_LINELIST: count = n * 2; break;
+    case D3DPT_LINESTRIP: count = n + 1; break;
+    case D3DPT_TRIANGLELIST: count = n * 3; break;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return primitives + 2;
+    case D3DPT_TRIANGLEFAN: count = n + 2; break;
     default: return 0;
   }
+  return count > UINT32_MAX ? 0 : static_cast<UINT>(count);
 }
 
 GLenum ModeOf(D3DPRIMITIVETYPE type) {
@@ -236,8 +242,10 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertexInde
                                        UINT primitiveCount, const void* indices,
                                        D3DFORMAT indexFormat, const void* vertices, UINT stride) {
   const UINT count = VertexCount(type, primitiveCount);
+  // The vertices the indices may reach are [0, minVertexIndex + numVertices).
+  const uint64_t vertexEnd = uint64_t(minVertexIndex) + numVertices;
   if (!vertices || !indices || stride == 0 || (count == 0 && primitiveCount) ||
-      (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
+      (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32) || vertexEnd > UINT32_MAX) {
     return D3DERR_INVALIDCALL;
   }
   const UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
@@ -247,7 +255,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertexInde
     call.args = {type, minVertexIndex, numVertices, primitiveCount, indexFormat, stride};
     const auto* first = static_cast<const uint8_t*>(vertices);
     call.data.assign(first + static_cast<size_t>(minVertexIndex) * stride,
-                     first + static_cast<size_t>(minVertexIndex + numVertices) * stride);
+                     first + static_cast<size_t>(vertexEnd) * stride);
     d3d9test::RecordCall(std::move(call));
   }
   state_.stream = nullptr;
@@ -255,8 +263,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertexInde
   state_.indices = nullptr;
   if (lost_ || count == 0) return D3D_OK;
   MakeCurrent();
-  // The vertices the indices may reach are [0, minVertexIndex + numVertices).
-  const size_t vertexBytes = static_cast<size_t>(minVertexIndex + numVertices) * stride;
+  const size_t vertexBytes = static_cast<size_t>(vertexEnd) * stride;
   const size_t vertexOffset = vertexStream_.Append(vertices, vertexBytes, stride);
   const size_t indexOffset = indexStream_.Append(indices, static_cast<size_t>(count) * indexSize, indexSize);
   return Draw(type, primitiveCount, vertexStream_.Name(), 0, stride, 0, At(indexOffset),

@@ -377,6 +377,33 @@ TEST_F(DeviceTest, PrimitiveTypesFromBuffers) {
   vertices->Release();
 }
 
+TEST_F(DeviceTest, UserMemoryDrawsRefuseCountsPastThirtyTwoBits) {
+  Use2D();
+  ScreenVertex corners[4];
+  Rect(corners, 3.5f, 3.5f, 11.5f, 11.5f, 0xFFFFFFFF);
+  const uint16_t list[6] = {0, 1, 2, 0, 2, 3};
+  // Recording copies the vertices a draw names, so a wrapped range would be read as it stands.
+  d3d9test::StartRecording();
+  struct Case {
+    const char* name;
+    UINT minVertex, vertices, primitives;
+  };
+  const Case cases[] = {
+      {"vertex range wraps", 0xFFFFFFFFu, 2, 2},
+      {"vertex count of the triangles wraps", 0, 4, 0x55555556u},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, c.minVertex, c.vertices, c.primitives, list,
+                                             D3DFMT_INDEX16, corners, sizeof(ScreenVertex)),
+              D3DERR_INVALIDCALL)
+        << c.name;
+  }
+  EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0x55555556u, corners, sizeof(ScreenVertex)),
+            D3DERR_INVALIDCALL);
+  d3d9test::StopRecording();
+  d3d9test::ClearRecordedCalls();
+}
+
 TEST_F(DeviceTest, SamplerAddressModes) {
   // A 2 × 1 texture, left red and right green, over a quad with u from 0 to 2.
   IDirect3DTexture9* texture = MakeTexture(2, 1, {0xFFFF0000, 0xFF00FF00});
