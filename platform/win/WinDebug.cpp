@@ -1,26 +1,27 @@
 // Debug output and message boxes, with their recorders.
 
+#include "platform/win/CallRecorder.h"
 #include "platform/win/WinTestHooks.h"
 
 #include <atomic>
 #include <cstdio>
-#include <mutex>
 
 namespace {
 
-struct DebugRecord {
-    std::mutex mutex;
-    bool recording = false;
-    bool echo = false;
-    std::vector<std::string> texts;
-    std::vector<WinTest::MessageBoxCall> boxes;
-};
-
-DebugRecord& Record()
+// Never destroyed: static destructors may still write debug output at process exit.
+petwin::CallRecorder<std::string>& DebugTexts()
 {
-    static DebugRecord* record = new DebugRecord;
-    return *record;
+    static auto* recorder = new petwin::CallRecorder<std::string>;
+    return *recorder;
 }
+
+petwin::CallRecorder<WinTest::MessageBoxCall>& MessageBoxes()
+{
+    static auto* recorder = new petwin::CallRecorder<WinTest::MessageBoxCall>(true);
+    return *recorder;
+}
+
+std::atomic<bool> g_echo{false};
 
 }  // namespace
 
@@ -28,21 +29,16 @@ void OutputDebugStringA(LPCSTR text)
 {
     if (!text)
         return;
-    DebugRecord& record = Record();
-    std::lock_guard lock(record.mutex);
-    if (record.recording)
-        record.texts.emplace_back(text);
-    if (record.echo)
+    DebugTexts().Add(text);
+    if (g_echo.load())
         std::fputs(text, stderr);
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     WinTest::MessageBoxCall call{owner, text ? text : "", caption ? caption : "Error", type};
-    DebugRecord& record = Record();
-    std::lock_guard lock(record.mutex);
     std::fprintf(stderr, "[message box] %s: %s\n", call.caption.c_str(), call.text.c_str());
-    record.boxes.push_back(std::move(call));
+    MessageBoxes().Add(std::move(call));
     return IDOK;
 }
 
@@ -50,44 +46,32 @@ namespace WinTest {
 
 void RecordDebugOutput(bool on)
 {
-    DebugRecord& record = Record();
-    std::lock_guard lock(record.mutex);
-    record.recording = on;
+    DebugTexts().SetRecording(on);
 }
 
 std::vector<std::string> RecordedDebugOutput()
 {
-    DebugRecord& record = Record();
-    std::lock_guard lock(record.mutex);
-    return record.texts;
+    return DebugTexts().Calls();
 }
 
 void ClearRecordedDebugOutput()
 {
-    DebugRecord& record = Record();
-    std::lock_guard lock(record.mutex);
-    record.texts.clear();
+    DebugTexts().Clear();
 }
 
 void EchoDebugOutput(bool on)
 {
-    DebugRecord& record = Record();
-    std::lock_guard lock(record.mutex);
-    record.echo = on;
+    g_echo.store(on);
 }
 
 std::vector<MessageBoxCall> RecordedMessageBoxes()
 {
-    DebugRecord& record = Record();
-    std::lock_guard lock(record.mutex);
-    return record.boxes;
+    return MessageBoxes().Calls();
 }
 
 void ClearRecordedMessageBoxes()
 {
-    DebugRecord& record = Record();
-    std::lock_guard lock(record.mutex);
-    record.boxes.clear();
+    MessageBoxes().Clear();
 }
 
 }  // namespace WinTest

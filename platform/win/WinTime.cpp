@@ -1,12 +1,12 @@
 // Sleep and the performance counter, with the test clock and the sleep recorder.
 
+#include "platform/win/CallRecorder.h"
 #include "platform/win/WinTestHooks.h"
 
 #include <sched.h>
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -17,16 +17,10 @@ std::atomic<bool> g_testClock{false};
 std::atomic<int64_t> g_testFrequency{kRealFrequency};
 std::atomic<int64_t> g_testCounter{0};
 
-struct SleepRecord {
-    std::mutex mutex;
-    bool recording = false;
-    std::vector<DWORD> calls;
-};
-
-SleepRecord& Sleeps()
+petwin::CallRecorder<DWORD>& Sleeps()
 {
-    static SleepRecord* record = new SleepRecord;
-    return *record;
+    static auto* recorder = new petwin::CallRecorder<DWORD>;
+    return *recorder;
 }
 
 std::atomic<bool> g_sleepReturnsAtOnce{false};
@@ -42,12 +36,7 @@ int64_t RealCounter()
 
 void Sleep(DWORD ms)
 {
-    {
-        SleepRecord& record = Sleeps();
-        std::lock_guard lock(record.mutex);
-        if (record.recording)
-            record.calls.push_back(ms);
-    }
+    Sleeps().Add(ms);
     if (g_sleepReturnsAtOnce.load())
         return;
     if (ms == 0) {
@@ -99,23 +88,17 @@ void UseRealClock()
 
 void RecordSleeps(bool on)
 {
-    SleepRecord& record = Sleeps();
-    std::lock_guard lock(record.mutex);
-    record.recording = on;
+    Sleeps().SetRecording(on);
 }
 
 std::vector<DWORD> RecordedSleeps()
 {
-    SleepRecord& record = Sleeps();
-    std::lock_guard lock(record.mutex);
-    return record.calls;
+    return Sleeps().Calls();
 }
 
 void ClearRecordedSleeps()
 {
-    SleepRecord& record = Sleeps();
-    std::lock_guard lock(record.mutex);
-    record.calls.clear();
+    Sleeps().Clear();
 }
 
 void SetSleepReturnsAtOnce(bool on)
