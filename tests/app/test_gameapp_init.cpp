@@ -138,6 +138,14 @@ TEST_F(RunningLibrary, CompleteInitReturnsTheWindowRasterWithEverySubsystem) {
     EXPECT_EQ(d3d9test::LiveDeviceCount(), 0);
 }
 
+TEST_F(RunningLibrary, WorkPathAtADriveRootEndsInTwoSeparators) {
+    ASSERT_TRUE(WinTest::SetCurrentDirectory("C:\\"));
+    EXPECT_EQ(Start(/*withFont=*/false), nullptr);
+    EXPECT_STREQ(app_->GetWorkPath(), "C:\\\\");
+    EXPECT_EQ(GetVFileRootPath(), "C:\\\\");
+    EXPECT_STREQ(app_->GetDataPath(), "C:\\data\\");
+}
+
 TEST_F(RunningLibrary, MissingSpriteIsNoFailure) {
     d3dxtest::FailNextCreations(d3dxtest::Creation::Sprite, 1);
     EXPECT_NE(Start(), nullptr);

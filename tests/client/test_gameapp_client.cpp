@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win/HostWindow.h"
+#include "platform/win/WinTestHooks.h"
 #include "tests/client/ClientLibrary.h"
 
 namespace {
@@ -81,6 +82,39 @@ TEST_F(ClientProgram, ResizedWindowShowsFramesOfTheNewSize) {
     ASSERT_TRUE(ReadWindowFrame(window_, frame, width, height));
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
+}
+
+TEST_F(ClientProgram, PathsAreTakenRelativeToTheCurrentDirectory) {
+    folder_.MakeFolder("game");
+    ASSERT_TRUE(WinTest::SetCurrentDirectory(folder_.WindowsPath("game").c_str()));
+    lib_.initSys();
+    app_ = lib_.getSys();
+    ASSERT_NE(app_, nullptr);
+    const std::string root = folder_.WindowsPath();
+    const struct {
+        const char* given;
+        std::string expected;
+    } cases[] = {
+        {"data/", root + "\\game\\data\\"},
+        {"..\\data\\", root + "\\data\\"},
+        {"a//b\\\\.\\c", root + "\\game\\a\\b\\c"},
+        {"", root + "\\game\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        app_->SetDataPath(c.given);
+        EXPECT_EQ(std::string(app_->GetDataPath()), c.expected);
+        char normalized[1024];
+        app_->NormalizePath(c.given, normalized, sizeof normalized);
+        EXPECT_EQ(std::string(normalized), c.expected);
+    }
+
+    // A result that does not fit gives "", and a size of 0 writes nothing.
+    char small[4] = {'x', 'x', 'x', 'x'};
+    app_->NormalizePath("data", small, 0);
+    EXPECT_EQ(small[0], 'x');
+    app_->NormalizePath("data", small, sizeof small);
+    EXPECT_STREQ(small, "");
 }
 
 }  // namespace
