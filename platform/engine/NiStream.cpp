@@ -31,7 +31,8 @@ bool NiStream::Load(NiBinaryStream* istr) {
     if (!istr)
         return false;
     std::vector<uint8_t> bytes;
-    if (!NiStreamReadAll(*istr, bytes))
+    NiFile* file = dynamic_cast<NiFile*>(istr);
+    if (!NiStreamReadAll(*istr, bytes, file ? file->GetFileSize() : 0))
         return false;
     return LoadBytes(bytes);
 }

@@ -248,11 +248,12 @@ void NiStreamWriter::PatchU32(size_t offset, uint32_t value) {
         std::memcpy(m_kBytes.data() + offset, &value, sizeof(value));
 }
 
-bool NiStreamReadAll(NiBinaryStream& stream, std::vector<uint8_t>& bytes, size_t maxBytes) {
+bool NiStreamReadAll(NiBinaryStream& stream, std::vector<uint8_t>& bytes, size_t sizeHint, size_t maxBytes) {
     bytes.clear();
     if (!stream)
         return false;
-    size_t chunk = 64 * 1024;
+    // One byte past the hint shows the end at once.
+    size_t chunk = sizeHint ? std::min(sizeHint, maxBytes - 1) + 1 : 64 * 1024;
     for (;;) {
         const size_t have = bytes.size();
         if (have >= maxBytes)
@@ -288,7 +289,7 @@ bool NiStreamReadFile(const char* path, std::vector<uint8_t>& bytes) {
     std::unique_ptr<NiFile> file(NiFile::GetFile(path, NiFile::READ_ONLY));
     if (!file || !*file)
         return false;
-    return NiStreamReadAll(*file, bytes);
+    return NiStreamReadAll(*file, bytes, file->GetFileSize());
 }
 
 bool NiStreamWriteFile(const char* path, const std::vector<uint8_t>& bytes) {

@@ -139,8 +139,10 @@ private:
 };
 
 // Everything a stream delivers until it runs dry, in growing chunks, so that memory follows the
-// bytes that actually arrive. False when nothing arrived or the data passes maxBytes.
-bool NiStreamReadAll(NiBinaryStream& stream, std::vector<uint8_t>& bytes, size_t maxBytes = 0x40000000u);
+// bytes that actually arrive; sizeHint (the size a file reports) makes the first chunk fit it. False
+// when nothing arrived or the data passes maxBytes.
+bool NiStreamReadAll(NiBinaryStream& stream, std::vector<uint8_t>& bytes, size_t sizeHint = 0,
+                     size_t maxBytes = 0x40000000u);
 // The whole buffer to the stream; false on a short write.
 bool NiStreamWriteAll(NiBinaryStream& stream, const std::vector<uint8_t>& bytes);
 // A file read whole through the engine's file factory; false when it cannot be opened or is empty.
