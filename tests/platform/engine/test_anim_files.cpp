@@ -7,7 +7,6 @@
 #include "platform/engine/KfmFormat.h"
 #include "platform/engine/NiActorManager.h"
 #include "platform/engine/NiStream.h"
-#include "platform/engine/NiStreamTypes.h"
 
 #include "tests/support/TempDataFolder.h"
 
@@ -47,10 +46,6 @@ protected:
                              {5, "anims\\absent.kf", 0, {}}};
         WriteKfm("pets/cat.kfm", kfm_);
 
-        // The model file needs the scene classes in the stream's registry.
-        m_bModelSaved = NiStreamFindType(&NiNode::ms_RTTI) != nullptr;
-        if (!m_bModelSaved)
-            return;
         NiStream stream;
         NiNodePtr model = anim_fixtures::MakeSkeleton(kBones);
         stream.InsertObject(model);
@@ -67,7 +62,6 @@ protected:
 
     pettest::TempDataFolder folder_;
     KfmFormat::File kfm_;
-    bool m_bModelSaved = false;
 };
 
 }  // namespace
@@ -124,8 +118,6 @@ TEST_F(AnimFiles, KfmToolReadsPathsRecordsAndIds) {
 }
 
 TEST_F(AnimFiles, ActorManagerFromKfmLoadsModelAndSequencesAndSwitches) {
-    if (!m_bModelSaved)
-        GTEST_SKIP() << "no scene classes in the stream registry";
     NiActorManagerPtr manager = NiActorManager::Create(folder_.WindowsPath("pets/cat.kfm").c_str());
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(manager->GetNIFRoot(), nullptr);
@@ -151,8 +143,6 @@ TEST_F(AnimFiles, ActorManagerFromKfmLoadsModelAndSequencesAndSwitches) {
 }
 
 TEST_F(AnimFiles, ActorManagerCreationFormsAndFailures) {
-    if (!m_bModelSaved)
-        GTEST_SKIP() << "no scene classes in the stream registry";
     const std::string kfmPath = folder_.WindowsPath("pets/cat.kfm");
     // Without loading, nothing but the tool.
     NiActorManagerPtr bare = NiActorManager::Create(kfmPath.c_str(), false, false);

@@ -10,7 +10,6 @@
 #include "platform/engine/NiExternalAssetKFMHandler.h"
 #include "platform/engine/NiExternalAssetNIFHandler.h"
 #include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiStreamTypes.h"
 
 #include "tests/support/TempDataFolder.h"
 
@@ -53,15 +52,12 @@ protected:
         kfm.m_kSequences = {{0, "a.kf", 1, {}}};
         ASSERT_TRUE(KfmFormat::WriteFile(Path("a.kfm").c_str(), kfm));
 
-        m_bScenes = NiStreamFindType(&NiNode::ms_RTTI) && NiStreamFindType(&NiMaterialProperty::ms_RTTI);
-        if (m_bScenes) {
-            NiStream scene;
-            scene.InsertObject(NiNodePtr(anim_fixtures::MakeSkeleton(2)));
-            ASSERT_TRUE(scene.Save(Path("a.nif").c_str()));
-            NiStream property;
-            property.InsertObject(NiPointer<NiMaterialProperty>(new NiMaterialProperty));
-            ASSERT_TRUE(property.Save(Path("property.nif").c_str()));
-        }
+        NiStream scene;
+        scene.InsertObject(NiNodePtr(anim_fixtures::MakeSkeleton(2)));
+        ASSERT_TRUE(scene.Save(Path("a.nif").c_str()));
+        NiStream property;
+        property.InsertObject(NiPointer<NiMaterialProperty>(new NiMaterialProperty));
+        ASSERT_TRUE(property.Save(Path("property.nif").c_str()));
     }
     void TearDown() override { NiEntityStaticData::ShutdownStandardHandlers(); }
 
@@ -69,7 +65,6 @@ protected:
     NiExternalAssetParamsPtr Params(const char* name) const { return new NiExternalAssetParams(Path(name).c_str()); }
 
     pettest::TempDataFolder folder_;
-    bool m_bScenes = false;
 };
 
 }  // namespace
@@ -132,8 +127,6 @@ TEST_F(EntityHandlers, KfHandlerLoadsListedAssetsOnceAndReportsFailures) {
 }
 
 TEST_F(EntityHandlers, NifHandlerStoresSceneObjectsOnly) {
-    if (!m_bScenes)
-        GTEST_SKIP() << "no scene classes in the stream registry";
     NiExternalAssetNIFHandler handler(true);
     NiDefaultErrorHandler errors;
     NiExternalAssetParamsPtr model = Params("a.nif");
@@ -159,8 +152,6 @@ TEST_F(EntityHandlers, KfmHandlerMakesManagersThroughItsReplaceableStep) {
     EXPECT_EQ(handler.m_uiMade, 0u);  // an unreadable KFM makes no manager
     ASSERT_EQ(errors.GetReports().size(), 1u);
     EXPECT_EQ(errors.GetReports()[0].m_eType, NiEntityErrorInterface::ERR_ASSET_LOAD_FAILED);
-    if (!m_bScenes)
-        GTEST_SKIP() << "no scene classes in the stream registry";
 
     NiExternalAssetParamsPtr kfm = Params("a.kfm");
     ASSERT_TRUE(handler.Load(kfm, &errors, nullptr));
