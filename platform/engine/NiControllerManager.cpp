@@ -10,12 +10,12 @@ NiImplementCreateClone(NiControllerManager)
 
 NiControllerManager::~NiControllerManager() = default;
 
-bool NiControllerManager::AddSequence(NiControllerSequence* sequence) {
+bool NiControllerManager::AddSequence(NiControllerSequence* sequence, bool bindNow) {
     if (!sequence)
         return false;
     if (std::find(m_kSequences.begin(), m_kSequences.end(), sequence) == m_kSequences.end())
         m_kSequences.emplace_back(sequence);
-    sequence->Bind(NiDynamicCast(NiAVObject, GetTarget()));
+    sequence->Bind(bindNow ? NiDynamicCast(NiAVObject, GetTarget()) : nullptr);
     return true;
 }
 
@@ -73,8 +73,12 @@ void NiControllerManager::BindSequences() {
 void NiControllerManager::Update(float time) {
     if (!GetActive())
         return;
-    for (const NiControllerSequencePtr& sequence : m_kSequences)
+    NiAVObject* root = NiDynamicCast(NiAVObject, GetTarget());
+    for (const NiControllerSequencePtr& sequence : m_kSequences) {
+        if (sequence->GetBoundRoot() != root)
+            sequence->Bind(root);
         sequence->Update(time);
+    }
 }
 
 void NiControllerManager::CopyMembers(NiControllerManager* dest, NiCloningProcess& cloning) {

@@ -62,7 +62,7 @@ bool NiSkinInstance::Rebind(NiAVObject* skeleton) {
 
 bool NiSkinInstance::Deform(const NiGeometry& geometry, const NiPoint3*& positions, const NiPoint3*& normals) {
     const NiGeometryData* data = geometry.GetModelData();
-    if (!data || !data->GetVertices() || !m_spSkinData)
+    if (!data || !data->GetVertices() || !m_spSkinData || m_kBones.size() != m_spSkinData->GetBoneCount())
         return false;
     const unsigned int vertices = data->GetVertexCount();
     const NiPoint3* bindPositions = data->GetVertices();

@@ -44,6 +44,9 @@ public:
     NiAVObject* GetBone(unsigned int bone) const { return bone < m_kBones.size() ? m_kBones[bone] : nullptr; }
     // False past the last bone.
     bool SetBone(unsigned int bone, NiAVObject* node);
+    // Resizes the bone array (new bones null). A skin whose bone count is not its data's does not
+    // deform.
+    void SetBoneCount(unsigned int count) { m_kBones.resize(count, nullptr); }
     // Points the root parent and every bone at the skeleton's nodes of their names; false (and
     // nothing changed) when the skeleton lacks one of them.
     bool Rebind(NiAVObject* skeleton);

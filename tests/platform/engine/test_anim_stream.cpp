@@ -1,0 +1,131 @@
+// Animated and skinned scenes through the NIF stream: saved, loaded back equal, still animating
+// and deforming; truncated files refused.
+
+#include "AnimFixtures.h"
+
+#include "MemoryFileSource.h"
+
+#include "platform/engine/NiControllerManager.h"
+#include "platform/engine/NiSkinInstance.h"
+#include "platform/engine/NiStream.h"
+#include "platform/engine/NiTransformController.h"
+#include "platform/engine/NiTriShape.h"
+
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr float kHalfPi = 1.57079633f;
+
+// A 2-bone skeleton with a controller manager playing a swing, a transform controller on bone1,
+// and a quad skinned to both bones.
+NiNode* MakeAnimatedScene() {
+    NiNode* root = anim_fixtures::MakeSkeleton(2);
+    NiControllerManager* manager = new NiControllerManager;
+    root->PrependController(manager);
+    NiControllerSequence* swing = anim_fixtures::MakeSwing("swing", 2, 2.0f, kHalfPi, 3.0f);
+    swing->SetCycleType(NiTimeController::CLAMP);
+    swing->AddTextKey(1.0f, "middle");
+    manager->AddSequence(swing);
+    manager->ActivateSequence(swing, 0.0f);
+
+    NiAVObject* bone1 = root->GetObjectByName("bone1");
+    NiTransformInterpolatorPtr scale = new NiTransformInterpolator;
+    scale->SetScaleKeys({{0.0f, 1.0f}, {1.0f, 2.0f}});
+    NiTransformController* controller = new NiTransformController(scale);
+    controller->SetCycleType(NiTimeController::REVERSE);
+    bone1->PrependController(controller);
+
+    NiPoint3* vertex = NiAlloc<NiPoint3>(4);
+    const NiPoint3 corners[4] = {{0, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0, 1, 0}};
+    std::memcpy(static_cast<void*>(vertex), corners, sizeof(corners));
+    unsigned short* list = NiAlloc<unsigned short>(6);
+    const unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
+    std::memcpy(list, indices, sizeof(indices));
+    NiTriShape* quad = new NiTriShape(4, vertex, nullptr, nullptr, nullptr, 0, 2, list);
+    quad->SetName("quad");
+    NiSkinData::BoneData first;
+    first.m_kWeights = {{0, 1.0f}, {3, 1.0f}};
+    NiSkinData::BoneData second;
+    second.m_kSkinToBone.m_Translate = NiPoint3(-1, 0, 0);
+    second.m_kWeights = {{1, 1.0f}, {2, 1.0f}};
+    NiSkinInstance* skin = new NiSkinInstance(new NiSkinData({first, second}), root);
+    skin->SetBone(0, root->GetObjectByName("bone0"));
+    skin->SetBone(1, bone1);
+    NiSkinInstance::SetSkinInstance(quad, skin);
+    root->AttachChild(quad);
+    return root;
+}
+
+class AnimStream : public testing::Test {
+protected:
+    void SetUp() override {
+        NiNodePtr scene = MakeAnimatedScene();
+        NiStream stream;
+        stream.InsertObject(scene);
+        ASSERT_TRUE(stream.Save(folder_.WindowsPath("scene.nif").c_str()));
+        bytes_ = folder_.ReadFile("scene.nif");
+        ASSERT_FALSE(bytes_.empty());
+        original_ = scene;
+    }
+
+    pettest::TempDataFolder folder_;
+    std::string bytes_;
+    NiNodePtr original_;
+};
+
+}  // namespace
+
+TEST_F(AnimStream, AnimatedSkinnedSceneLoadsBackEqualAndStillMoves) {
+    NiStream stream;
+    ASSERT_TRUE(stream.Load(folder_.WindowsPath("scene.nif").c_str()));
+    auto* root = NiDynamicCast(NiNode, stream.GetObjectAt(0));
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(NiStream::AreEqual(root, original_));
+
+    auto* manager = NiDynamicCast(NiControllerManager, root->GetControllers());
+    ASSERT_NE(manager, nullptr);
+    NiControllerSequence* swing = manager->GetSequenceByName("swing");
+    ASSERT_NE(swing, nullptr);
+    ASSERT_EQ(swing->GetTextKeys().size(), 1u);
+    EXPECT_EQ(swing->GetTextKeys()[0].m_kText, "middle");
+
+    // Bound to the loaded nodes at the first update; the manager's sequence and bone1's own
+    // controller both play.
+    manager->ActivateSequence(swing, 0.0f);
+    NiTimeController::StartAnimations(root, 0.0f);
+    root->Update(1.0f);
+    EXPECT_EQ(swing->GetTrackTarget(0), root->GetObjectByName("bone0"));
+    EXPECT_NEAR(root->GetObjectByName("bone0")->GetTranslate().z, 3.0f, 1e-4f);
+    EXPECT_NEAR(root->GetObjectByName("bone1")->GetScale(), 2.0f, 1e-5f);
+
+    auto* quad = NiDynamicCast(NiGeometry, root->GetObjectByName("quad"));
+    ASSERT_NE(quad, nullptr);
+    NiSkinInstance* skin = NiSkinInstance::GetSkinInstance(quad);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->GetRootParent(), root);
+    EXPECT_EQ(skin->GetBone(1), root->GetObjectByName("bone1"));
+    const NiPoint3* positions = nullptr;
+    const NiPoint3* normals = nullptr;
+    ASSERT_TRUE(NiSkinInstance::GetDeformedVertices(*quad, positions, normals));
+    EXPECT_NE(positions, quad->GetModelData()->GetVertices());
+    // The far corner follows bone1 (its world place, carried back into the quad's model space).
+    const NiPoint3 expected = quad->GetWorldTransform().Inverse() *
+                              (root->GetObjectByName("bone1")->GetWorldTransform() * NiPoint3(1, -1, 0));
+    EXPECT_NEAR((positions[1] - expected).Length(), 0.0f, 1e-4f);
+}
+
+TEST_F(AnimStream, TruncatedFilesFailCleanly) {
+    pettest::MemoryFileSource source;
+    for (size_t length = 0; length < bytes_.size(); length += 3) {
+        const std::string path = "C:\\cut" + std::to_string(length) + ".nif";
+        source.Add(path, bytes_.substr(0, length));
+        NiStream stream;
+        EXPECT_FALSE(stream.Load(path.c_str())) << length;
+        EXPECT_EQ(stream.GetObjectCount(), 0u);
+    }
+}
