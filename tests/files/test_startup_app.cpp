@@ -1,0 +1,122 @@
+// The library's initialisation with its assets in a pack: the engine font, the shaders, models and
+// textures all open through the file hook, and the shader set-up runs its three steps on one folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/PackArchiveWriter.h"
+#include "platform/engine/NSBShaderLibrary.h"
+#include "platform/engine/NSFShaderParser.h"
+#include "platform/engine/NiD3DShaderProgramFactory.h"
+#include "platform/engine/NiExtraData.h"
+#include "platform/engine/NiShaderFactory.h"
+#include "platform/engine/NiShaderTestHooks.h"
+#include "platform/engine/NiSourceTexture.h"
+#include "platform/engine/NiStream.h"
+#include "tests/app/test_gameapp_fixture.h"
+#include "tests/files/PackWorkFolder.h"
+#include "tests/files/test_assets_fixture.h"
+
+namespace {
+
+// A 2 x 2 24-bit BMP.
+std::string TinyBmp() {
+    std::string bytes;
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    bytes += "BM";
+    put(70, 4), put(0, 4), put(54, 4);
+    put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(16, 4), put(2835, 4), put(2835, 4),
+        put(0, 4), put(0, 4);
+    for (int row = 0; row < 2; ++row) bytes += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+    return bytes;
+}
+
+std::string HelpFontBytes() {
+    pettest::TempDataFolder scratch;
+    gameapptest::WriteHelpFont(scratch, "help.nff");
+    return scratch.ReadFile("help.nff");
+}
+
+std::string BrightNsb() {
+    std::vector<uint8_t> bytes;
+    NSBShaderLibrary::Write({new NiD3DShader("Bright")}, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void ForgetShaders() {
+    NiShaderFactory::Shutdown();
+    NSFShaderParser::ReleaseParsedShaders();
+    NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
+    NiShaderRecorderStop();
+    NiShaderRecorderClear();
+}
+
+class StartUpFromPacks : public gameapptest::RunningLibrary {
+protected:
+    void SetUp() override {
+        RunningLibrary::SetUp();
+        ForgetShaders();
+        NiShaderRecorderStart();
+    }
+
+    void TearDown() override {
+        RunningLibrary::TearDown();
+        ForgetShaders();
+        NiFile::SetFileCreateFunc(nullptr);
+        NiFile::SetFileAccessFunc(nullptr);
+    }
+
+    void WritePack(const pettest::PackContents& entries) {
+        const std::vector<unsigned char> archive = pettest::BuildArchive(entries);
+        folder_.WriteFile("datas/assets.pak", std::string(archive.begin(), archive.end()));
+        folder_.WriteFile("datas/package.cfg", "assets.pak\n");
+    }
+
+    std::string ShaderFolder() const { return folder_.WindowsPath("data") + "\\Shader"; }
+};
+
+TEST_F(StartUpFromPacks, EngineFilesOpenThroughTheHookIntoThePack) {
+    NiPointer<NiStringExtraData> note = new NiStringExtraData("note", "packed model");
+    WritePack({{"data\\help.nff", HelpFontBytes()},
+               {"data\\Shader\\glow.nsf", "NSFShader Glow\n{\n    RenderState ALPHABLENDENABLE = TRUE\n}\n"},
+               {"data\\Shader\\more\\bright.nsb", BrightNsb()},
+               {"data\\models\\note.nif", assettest::NifBytes({note})},
+               {"data\\textures\\tiny.bmp", TinyBmp()}});
+    // The folder walk finds shader files on the disk; what the disk copies hold is never read.
+    folder_.WriteFile("data/Shader/glow.nsf", "not a shader");
+    folder_.WriteFile("data/Shader/more/bright.nsb", "not a library");
+
+    // The font is only in the pack, and Init needs it to finish.
+    ASSERT_NE(Start(/*withFont=*/false), nullptr);
+    EXPECT_NE(app_->GetFont(), nullptr);
+    EXPECT_NE(NiShaderFactory::FindShader("Glow"), nullptr);
+    EXPECT_NE(NiShaderFactory::FindShader("Bright"), nullptr);
+
+    NiStream stream;
+    ASSERT_TRUE(stream.Load("data\\models\\note.nif"));
+    const auto* loaded = NiDynamicCast(NiStringExtraData, stream.GetObjectAt(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetValue(), NiFixedString("packed model"));
+
+    NiPointer<NiSourceTexture> texture = NiSourceTexture::Create((folder_.WindowsPath("data") + "\\textures\\tiny.bmp").c_str());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 2u);
+}
+
+TEST_F(StartUpFromPacks, ShaderSetUpAddressesOneFolderInOrder) {
+    ASSERT_NE(Start(), nullptr);
+    const std::string folder = ShaderFolder();
+    EXPECT_EQ(NiShaderRecorderGet(),
+              (std::vector<std::string>{"program directory " + folder, "run parser - " + folder + " recurse 1",
+                                        "load library - " + folder + " recurse 1"}));
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetProgramDirectories(), std::vector<std::string>{folder});
+    // Without a "Shader" folder nothing loads, and Init still returned the window raster.
+    EXPECT_EQ(NiShaderFactory::GetLibraryCount(), 0u);
+}
+
+}  // namespace
