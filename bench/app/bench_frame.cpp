@@ -4,8 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "app/PetEngine.h"
 #include "platform/d3d9/d3d9.h"
@@ -66,7 +71,6 @@ void BM_EmptyFrameThroughIApp(benchmark::State& state) {
     ShutdownSys();
     DestroyHostWindow(window);
 }
-BENCHMARK(BM_EmptyFrameThroughIApp)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrameStraightThroughDevice(benchmark::State& state) {
     HWND window = CreateHostWindow("bench_app_frame_device", kWidth, kHeight, false);
@@ -98,8 +102,40 @@ void BM_EmptyFrameStraightThroughDevice(benchmark::State& state) {
     if (d3d) d3d->Release();
     DestroyHostWindow(window);
 }
-BENCHMARK(BM_EmptyFrameStraightThroughDevice)->Unit(benchmark::kMicrosecond);
+std::map<std::string, double> g_microsecondsPerFrame;
+
+// Keeps the median frame time of each benchmark for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median")
+                g_microsecondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Repetitions of both, interleaved at random, so that the machine's load does not decide the ratio.
+BENCHMARK(BM_EmptyFrameThroughIApp)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
+BENCHMARK(BM_EmptyFrameStraightThroughDevice)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto app = g_microsecondsPerFrame.find("BM_EmptyFrameThroughIApp");
+    const auto device = g_microsecondsPerFrame.find("BM_EmptyFrameStraightThroughDevice");
+    if (app != g_microsecondsPerFrame.end() && device != g_microsecondsPerFrame.end()) {
+        std::printf("Empty frame at %d x %d (medians): IApp %.1f fps, device %.1f fps, IApp / device time %.3f (target at most 1.1)\n",
+                    kWidth, kHeight, 1e6 / app->second, 1e6 / device->second, app->second / device->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
