@@ -8,6 +8,7 @@
 #include "app/Timer.h"
 #include "files/ModelMgr.h"
 #include "files/NiVFile.h"
+#include "files/PackArchiveWriter.h"
 #include "files/PackFileSystem.h"
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/d3d9/D3DXTestHooks.h"
@@ -136,6 +137,22 @@ TEST_F(RunningLibrary, CompleteInitReturnsTheWindowRasterWithEverySubsystem) {
     EXPECT_EQ(GetShadowManager(), nullptr);
     EXPECT_EQ(app_->GetSprite(), nullptr);
     EXPECT_EQ(d3d9test::LiveDeviceCount(), 0);
+}
+
+TEST_F(RunningLibrary, FontIsReadThroughTheFileSystemStartedBeforeIt) {
+    // Only a pack holds the font: the load finds it once the file hooks are in place and the work
+    // path is the root that pack lookups strip from the lower-cased data path.
+    gameapptest::WriteHelpFont(folder_, "data\\help.nff");
+    const std::string font = folder_.ReadFile("data\\help.nff");
+    folder_.Remove("data\\help.nff");
+    PackArchiveWriter pack;
+    ASSERT_TRUE(pack.Add("data\\help.nff", font.data(), font.size()));
+    const std::vector<unsigned char> archive = pack.Finish();
+    folder_.WriteFile("datas\\fonts.pak", std::string(archive.begin(), archive.end()));
+    folder_.WriteFile("datas\\package.cfg", BuildPackageList({"fonts.pak"}));
+
+    EXPECT_NE(Start(/*withFont=*/false), nullptr);
+    EXPECT_NE(app_->GetFont(), nullptr);
 }
 
 TEST_F(RunningLibrary, WorkPathAtADriveRootEndsInTwoSeparators) {
