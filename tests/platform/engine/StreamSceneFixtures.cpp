@@ -9,6 +9,7 @@
 #include "platform/engine/NiMaterialProperty.h"
 #include "platform/engine/NiSourceTexture.h"
 #include "platform/engine/NiStencilProperty.h"
+#include "platform/engine/NiStream.h"
 #include "platform/engine/NiTextureEffect.h"
 #include "platform/engine/NiTexturingProperty.h"
 #include "platform/engine/NiTriShape.h"
@@ -51,7 +52,35 @@ NiSourceTexture* MakeTexture(const char* name, bool isStatic) {
     return texture;
 }
 
+// An output stream into a string.
+class StringSink : public NiBinaryStream {
+public:
+    explicit StringSink(std::string& out) : m_kOut(out) {
+        m_pfnWrite = [](NiBinaryStream* stream, const void* data, unsigned int bytes, const unsigned int*,
+                        unsigned int) -> unsigned int {
+            static_cast<StringSink*>(stream)->m_kOut.append(static_cast<const char*>(data), bytes);
+            return bytes;
+        };
+    }
+    explicit operator bool() const override { return true; }
+    void Seek(int) override {}
+    void SetEndianSwap(bool) override {}
+
+private:
+    std::string& m_kOut;
+};
+
 }  // namespace
+
+std::string SaveBytes(NiObject* object) {
+    NiStream stream;
+    stream.InsertObject(object);
+    std::string bytes;
+    StringSink sink(bytes);
+    if (!stream.Save(&sink))
+        bytes.clear();
+    return bytes;
+}
 
 std::string StoneBmp() {
     return pettest::MakeBmp(4, 4);
