@@ -74,27 +74,33 @@ std::string Format(const WindowsPath& path)
     return text;
 }
 
-// Appends the components of text to path, collapsing separators and resolving "." and "..";
+// Appends the components of text to components, collapsing separators and resolving "." and "..";
 // ".." at the root stays at the root.
-void AppendComponents(const char* text, WindowsPath& path)
+template <class Separator>
+void AppendResolved(const char* text, Separator isSeparator, std::vector<std::string>& components)
 {
     const char* p = text;
     while (*p) {
-        while (IsSeparator(*p))
+        while (isSeparator(*p))
             ++p;
         const char* start = p;
-        while (*p && !IsSeparator(*p))
+        while (*p && !isSeparator(*p))
             ++p;
         std::string component(start, p);
         if (component.empty() || component == ".")
             continue;
         if (component == "..") {
-            if (!path.components.empty())
-                path.components.pop_back();
+            if (!components.empty())
+                components.pop_back();
             continue;
         }
-        path.components.push_back(std::move(component));
+        components.push_back(std::move(component));
     }
+}
+
+void AppendComponents(const char* text, WindowsPath& path)
+{
+    AppendResolved(text, IsSeparator, path.components);
 }
 
 bool HasDrive(const char* text)
@@ -191,23 +197,7 @@ bool FindIgnoringCase(const std::string& folder, const std::string& name, std::s
 std::vector<std::string> HostComponents(const char* hostPath)
 {
     std::vector<std::string> components;
-    const char* p = hostPath;
-    while (*p) {
-        while (*p == '/')
-            ++p;
-        const char* start = p;
-        while (*p && *p != '/')
-            ++p;
-        std::string component(start, p);
-        if (component.empty() || component == ".")
-            continue;
-        if (component == "..") {
-            if (!components.empty())
-                components.pop_back();
-            continue;
-        }
-        components.push_back(std::move(component));
-    }
+    AppendResolved(hostPath, [](char c) { return c == '/'; }, components);
     return components;
 }
 
