@@ -49,7 +49,6 @@ Font::Font(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc) : device_(devic
 Font::~Font() {
   ownSprite_->Release();
   if (gbk_ != iconv_t(-1)) iconv_close(gbk_);
-  glyphs_.clear();
   device_->Release();
 }
 
@@ -80,11 +79,13 @@ HRESULT Font::GetDescA(D3DXFONT_DESCA* desc) {
 
 uint32_t Font::ToUnicode(uint32_t key) {
   if (key < 0x80) return key;
-  char in[2] = {char(key > 0xFF ? key >> 8 : key), char(key & 0xFF)};
-  size_t inLeft = key > 0xFF ? 2 : 1;
+  char in[2];
+  size_t inLeft = 0;
+  if (key > 0xFF) in[inLeft++] = char(key >> 8);
+  in[inLeft++] = char(key & 0xFF);
   uint8_t out[8] = {};
   size_t outLeft = sizeof out;
-  char* inPtr = key > 0xFF ? in : in + 1;
+  char* inPtr = in;
   char* outPtr = reinterpret_cast<char*>(out);
   iconv(gbk_, nullptr, nullptr, nullptr, nullptr);
   if (iconv(gbk_, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || outLeft != sizeof out - 4)
@@ -100,9 +101,9 @@ const Font::Glyph& Font::Find(uint32_t key) {
     glyph.advance = rendered_.advance;
     glyph.left = rendered_.left;
     glyph.top = rendered_.top;
-    if (rendered_.width > 0 &&
-        !atlas_.Add(rendered_.coverage.data(), rendered_.width, rendered_.height, &glyph.slot))
-      glyph.slot.page = -1;
+    // A glyph the atlas cannot place keeps page -1 and is not drawn.
+    if (rendered_.width > 0)
+      atlas_.Add(rendered_.coverage.data(), rendered_.width, rendered_.height, &glyph.slot);
   }
   return glyphs_.emplace(key, glyph).first->second;
 }
