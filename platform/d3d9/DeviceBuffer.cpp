@@ -44,7 +44,7 @@ HRESULT GlBuffer::Unlock() {
 }
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : DeviceResource(device, pool, pool == D3DPOOL_DEFAULT),
+    : DeviceResource(device, pool),
       GlBuffer(device, GL_ARRAY_BUFFER, length), usage_(usage), fvf_(fvf) {}
 
 VertexBuffer::~VertexBuffer() { Owner()->Forget(nullptr, this, nullptr); }
@@ -65,7 +65,7 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 }
 
 IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : DeviceResource(device, pool, pool == D3DPOOL_DEFAULT),
+    : DeviceResource(device, pool),
       GlBuffer(device, GL_ELEMENT_ARRAY_BUFFER, length), usage_(usage), format_(format) {}
 
 IndexBuffer::~IndexBuffer() { Owner()->Forget(nullptr, nullptr, this); }

@@ -23,19 +23,17 @@ class DeviceResource : public Interface {
   D3DPOOL Pool() const { return pool_; }
 
  protected:
-  DeviceResource(Device* device, D3DPOOL pool, bool defaultPool)
-      : device_(device), pool_(pool), defaultPool_(defaultPool) {
+  DeviceResource(Device* device, D3DPOOL pool) : device_(device), pool_(pool) {
     device_->AddRef();
-    device_->OnResourceCreated(defaultPool_);
+    device_->OnResourceCreated(pool_ == D3DPOOL_DEFAULT);
   }
   ~DeviceResource() override {
-    device_->OnResourceDestroyed(defaultPool_);
+    device_->OnResourceDestroyed(pool_ == D3DPOOL_DEFAULT);
     device_->Release();
   }
 
  private:
   Device* device_;
   D3DPOOL pool_;
-  bool defaultPool_;
   ULONG refs_ = 1;
 };

@@ -2,7 +2,7 @@
 
 // State blocks are default-pool objects: a Reset fails while one lives.
 StateBlock::StateBlock(Device* device)
-    : DeviceResource(device, D3DPOOL_DEFAULT, true), saved_(device->State()) {
+    : DeviceResource(device, D3DPOOL_DEFAULT), saved_(device->State()) {
   device->AddStateBlock(this);
 }
 

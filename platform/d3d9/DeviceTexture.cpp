@@ -259,7 +259,7 @@ Surface* BaseTexture::LevelSurface(IUnknown* container, UINT face, UINT level) {
 void BaseTexture::DestroySurfaces() { surfaces_.clear(); }
 
 Texture::Texture(Device* device, std::unique_ptr<TextureStorage> storage, D3DPOOL pool)
-    : DeviceResource(device, pool, pool == D3DPOOL_DEFAULT), BaseTexture(std::move(storage)) {}
+    : DeviceResource(device, pool), BaseTexture(std::move(storage)) {}
 
 Texture::~Texture() {
   Owner()->Forget(this, nullptr, nullptr);
@@ -284,7 +284,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
 HRESULT Texture::UnlockRect(UINT level) { return storage_->Unlock(0, level); }
 
 CubeTexture::CubeTexture(Device* device, std::unique_ptr<TextureStorage> storage, D3DPOOL pool)
-    : DeviceResource(device, pool, pool == D3DPOOL_DEFAULT), BaseTexture(std::move(storage)) {}
+    : DeviceResource(device, pool), BaseTexture(std::move(storage)) {}
 
 CubeTexture::~CubeTexture() {
   Owner()->Forget(this, nullptr, nullptr);
@@ -314,7 +314,7 @@ HRESULT CubeTexture::UnlockRect(D3DCUBEMAP_FACES face, UINT level) {
 }
 
 VolumeTexture::VolumeTexture(Device* device, std::unique_ptr<TextureStorage> storage, D3DPOOL pool)
-    : DeviceResource(device, pool, pool == D3DPOOL_DEFAULT), BaseTexture(std::move(storage)) {}
+    : DeviceResource(device, pool), BaseTexture(std::move(storage)) {}
 
 VolumeTexture::~VolumeTexture() { Owner()->Forget(this, nullptr, nullptr); }
 
