@@ -192,7 +192,6 @@ class Device final : public IDirect3DDevice9 {
   int units_ = 1;  // texture units the combiner uses
   bool lastPretransformed_ = false;
   bool lastHasDiffuse_ = false;
-  bool lastFogPretransformed_ = false;
   // Vertex arrays as last set, so that a draw of the same layout only moves its first vertex.
   DWORD arraysFvf_ = 0xFFFFFFFFu;
   GLuint arraysBuffer_ = 0;
