@@ -207,7 +207,6 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
   dirty_ |= kDirtyStages;
   // Disabling or enabling a stage changes which later stages run.
   dirtyStages_ |= type == D3DTSS_COLOROP ? 0xFFu : 1u << stage;
-  if (type == D3DTSS_TEXCOORDINDEX) arraysFvf_ = 0xFFFFFFFFu;
   return D3D_OK;
 }
 
