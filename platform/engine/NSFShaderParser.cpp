@@ -1,5 +1,6 @@
 #include "platform/engine/NSFShaderParser.h"
 
+#include "platform/engine/NiInit.h"
 #include "platform/engine/NiShaderFileWalk.h"
 
 #include <cerrno>
@@ -131,6 +132,7 @@ struct Parsed {
 
 std::mutex g_kLock;
 std::vector<Parsed> g_kParsed;
+bool g_bShutdownRegistered = false;
 
 std::string FolderKey(std::string path, bool isFile) {
     for (char& c : path) {
@@ -205,6 +207,11 @@ unsigned int NSFShaderParser::ParseDirectory(const char* directory, bool recurse
             return;
         const std::string folder = FolderKey(path, true);
         std::lock_guard<std::mutex> lock(g_kLock);
+        // The engine's shutdown drops shaders no library took.
+        if (!g_bShutdownRegistered) {
+            g_bShutdownRegistered = true;
+            NiAddShutdownFunction(&NSFShaderParser::ReleaseParsedShaders);
+        }
         for (const NiD3DShaderPtr& shader : shaders)
             g_kParsed.push_back({folder, shader});
         count += static_cast<unsigned int>(shaders.size());
@@ -230,4 +237,5 @@ std::vector<NiD3DShaderPtr> NSFShaderParser::TakeParsedShaders(const std::string
 void NSFShaderParser::ReleaseParsedShaders() {
     std::lock_guard<std::mutex> lock(g_kLock);
     g_kParsed.clear();
+    g_bShutdownRegistered = false;
 }

@@ -1,5 +1,6 @@
 #include "platform/engine/NiD3DShaderProgramFactory.h"
 
+#include "platform/engine/NiInit.h"
 #include "platform/engine/NiShaderTestHooks.h"
 
 #include <algorithm>
@@ -9,6 +10,11 @@ namespace {
 
 std::mutex g_kLock;
 std::vector<std::string> g_kDirectories;
+bool g_bShutdownRegistered = false;
+
+void ForgetDirectories() {
+    NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
+}
 
 }  // namespace
 
@@ -17,6 +23,11 @@ void NiD3DShaderProgramFactory::AddProgramDirectory(const char* directory) {
         return;
     NiShaderRecord(std::string("program directory ") + directory);
     std::lock_guard<std::mutex> lock(g_kLock);
+    // The engine's shutdown forgets the folders.
+    if (!g_bShutdownRegistered) {
+        g_bShutdownRegistered = true;
+        NiAddShutdownFunction(&ForgetDirectories);
+    }
     if (std::find(g_kDirectories.begin(), g_kDirectories.end(), directory) == g_kDirectories.end())
         g_kDirectories.emplace_back(directory);
 }
@@ -29,4 +40,5 @@ std::vector<std::string> NiD3DShaderProgramFactory::GetProgramDirectories() {
 void NiD3DShaderProgramFactory::RemoveAllProgramDirectories() {
     std::lock_guard<std::mutex> lock(g_kLock);
     g_kDirectories.clear();
+    g_bShutdownRegistered = false;
 }

@@ -1,6 +1,7 @@
 #include "platform/engine/NiShaderFactory.h"
 
 #include "platform/engine/NiDX9Renderer.h"
+#include "platform/engine/NiInit.h"
 #include "platform/engine/NiShaderTestHooks.h"
 
 #include <mutex>
@@ -13,11 +14,21 @@ std::recursive_mutex g_kLock;
 NiShaderFactory::RunParserCallback g_pfnRunParser = nullptr;
 NiShaderFactory::ClassCreationCallback g_pfnClassCreation = nullptr;
 std::vector<NiShaderLibraryPtr> g_kLibraries;
+bool g_bShutdownRegistered = false;
+
+// The engine's shutdown forgets what the factory holds, so that a new start-up begins empty.
+void RegisterShutdown() {
+    if (!g_bShutdownRegistered) {
+        g_bShutdownRegistered = true;
+        NiAddShutdownFunction(&NiShaderFactory::Shutdown);
+    }
+}
 
 }  // namespace
 
 NiShaderFactory::RunParserCallback NiShaderFactory::RegisterRunParserCallback(RunParserCallback callback) {
     std::lock_guard<std::recursive_mutex> lock(g_kLock);
+    RegisterShutdown();
     RunParserCallback previous = g_pfnRunParser;
     g_pfnRunParser = callback;
     return previous;
@@ -26,6 +37,7 @@ NiShaderFactory::RunParserCallback NiShaderFactory::RegisterRunParserCallback(Ru
 NiShaderFactory::ClassCreationCallback NiShaderFactory::RegisterClassCreationCallback(
     ClassCreationCallback callback) {
     std::lock_guard<std::recursive_mutex> lock(g_kLock);
+    RegisterShutdown();
     ClassCreationCallback previous = g_pfnClassCreation;
     g_pfnClassCreation = callback;
     return previous;
@@ -77,4 +89,5 @@ void NiShaderFactory::Shutdown() {
     g_pfnRunParser = nullptr;
     g_pfnClassCreation = nullptr;
     g_kLibraries.clear();
+    g_bShutdownRegistered = false;
 }

@@ -2,7 +2,11 @@
 // The shader factory: the application registers the callbacks that parse shader files and that
 // make shader libraries, asks the factory to run them over a folder, and the factory keeps every
 // library made that way. Drawing finds a shader by name across the libraries (FindShader). The
-// callbacks run synchronously on the calling thread. Shutdown forgets callbacks and libraries.
+// callbacks run synchronously on the calling thread. Shutdown forgets callbacks and libraries; the
+// engine's shutdown runs it.
+//
+// A geometry is drawn with a shader when its material property's name is the shader's name: the
+// renderer looks the name up with FindShader and applies the shader's states after the properties'.
 
 #include "platform/engine/NiShaderLibrary.h"
 

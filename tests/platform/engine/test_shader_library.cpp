@@ -3,6 +3,7 @@
 #include "platform/engine/NSBShaderLibrary.h"
 #include "platform/engine/NSFShaderParser.h"
 #include "platform/engine/NiD3DShaderProgramFactory.h"
+#include "platform/engine/NiInit.h"
 #include "platform/engine/NiShaderFactory.h"
 #include "platform/engine/NiShaderTestHooks.h"
 
@@ -205,4 +206,27 @@ TEST_F(ShaderFolder, WrittenNsbFileLoadsBack) {
     ASSERT_NE(library->GetShader("Written"), nullptr);
     EXPECT_TRUE(*library->GetShader("Written") == *MakeShader("Written", 1));
     EXPECT_FALSE(library->LoadNSBFile(folder_.WindowsPath("absent.nsb")));
+}
+
+TEST_F(ShaderFolder, EngineShutdownForgetsEverythingTheFactoriesHeld) {
+    folder_.WriteFile("Shader/a.nsf", "NSFShader A { }");
+    folder_.WriteFile("Shader/b.nsf", "NSFShader B { }");
+    std::string shaderFolder = folder_.WindowsPath("Shader");
+    char* directories[] = {shaderFolder.data()};
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        NiInit();
+        NiD3DShaderProgramFactory::AddProgramDirectory(shaderFolder.c_str());
+        NiShaderFactory::RegisterRunParserCallback(&RunNsfParser);
+        NiShaderFactory::RegisterClassCreationCallback(&CreateNsbLibrary);
+        EXPECT_EQ(NiShaderFactory::RunParser(nullptr, shaderFolder.c_str(), true), 2u);
+        ASSERT_TRUE(NiShaderFactory::LoadAndRegisterShaderLibrary(nullptr, 1, directories, true));
+        NSFShaderParser::ParseDirectory(shaderFolder.c_str(), true);  // parsed, never taken
+        NiShutdown();
+        EXPECT_EQ(NiShaderFactory::FindShader("A"), nullptr);
+        EXPECT_EQ(NiShaderFactory::GetLibraryCount(), 0u);
+        EXPECT_TRUE(NiD3DShaderProgramFactory::GetProgramDirectories().empty());
+        EXPECT_EQ(NiShaderFactory::RunParser(nullptr, shaderFolder.c_str(), true), 0u);
+        EXPECT_TRUE(NSFShaderParser::TakeParsedShaders(shaderFolder).empty());
+    }
 }
