@@ -239,15 +239,6 @@ void NiStream::InsertObject(NiObject* object) {
         m_kTopObjects.push_back(object);
 }
 
-void NiStream::RemoveObject(NiObject* object) {
-    for (auto it = m_kTopObjects.begin(); it != m_kTopObjects.end(); ++it) {
-        if (*it == object) {
-            m_kTopObjects.erase(it);
-            return;
-        }
-    }
-}
-
 void NiStream::RemoveAllObjects() {
     m_kTopObjects.clear();
 }

@@ -57,7 +57,6 @@ public:
 
     // Top-level objects.
     void InsertObject(NiObject* object);
-    void RemoveObject(NiObject* object);
     // Empties the stream for the next load (pending deferred textures stay until completed).
     void RemoveAllObjects();
     unsigned int GetObjectCount() const { return static_cast<unsigned int>(m_kTopObjects.size()); }
@@ -69,8 +68,6 @@ public:
     void SetSearchPath(NiSearchPath* searchPath);
     NiSearchPath* GetSearchPath() const { return m_pkSearchPath; }
 
-    // Whether the load in progress defers the textures' renderer copies.
-    bool GetDeferTextures() const { return m_bDeferTextures; }
     // Version of the file being read.
     uint32_t GetFileVersion() const { return m_uiFileVersion; }
 

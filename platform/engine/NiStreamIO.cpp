@@ -33,15 +33,6 @@ bool NiStreamReader::ReadBytes(void* buffer, size_t size) {
     return true;
 }
 
-bool NiStreamReader::Skip(size_t size) {
-    if (m_bFailed || size > GetRemaining()) {
-        m_bFailed = true;
-        return false;
-    }
-    m_uiPos += size;
-    return true;
-}
-
 const uint8_t* NiStreamReader::Take(size_t size) {
     if (m_bFailed || size > GetRemaining()) {
         m_bFailed = true;

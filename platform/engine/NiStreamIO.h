@@ -40,8 +40,6 @@ public:
 
     // size bytes; false (and failed) when fewer remain.
     bool ReadBytes(void* buffer, size_t size);
-    // Skips size bytes, or fails.
-    bool Skip(size_t size);
     // The next size bytes in place, or null (and failed).
     const uint8_t* Take(size_t size);
 
