@@ -11,6 +11,7 @@
 #include "platform/engine/NiMemory.h"
 
 #include <map>
+#include <typeinfo>
 
 template <class T>
 class NiTFactory : public NiMemObject {
@@ -57,8 +58,13 @@ public:
     bool IsRegistered(const NiFixedString& key) const { return m_kEntries.count(key) != 0; }
     unsigned int GetCount() const { return static_cast<unsigned int>(m_kEntries.size()); }
 
-    // Inspection for tests: registrations made over the factory's life, replacements included.
+    // Inspection for tests: registrations made over the factory's life, replacements included, and
+    // the class of a key's instance (null when the key has none).
     unsigned int GetRegistrationCount() const { return m_uiRegistrationCount; }
+    const std::type_info* GetInstanceType(const NiFixedString& key) const {
+        const T instance = GetPersistent(key);
+        return instance ? &typeid(*instance) : nullptr;
+    }
 
 private:
     struct Entry {

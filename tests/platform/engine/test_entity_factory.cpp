@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -62,7 +63,9 @@ TEST(EntityFactory, EntityClassesRegisterUnderTheirKeys) {
     auto* streaming = NiNew NiEntityStreamingFactory;
     NiEntityStreamingAscii::Register(streaming);
     ASSERT_NE(streaming->GetPersistent("GSA"), nullptr);
-    EXPECT_NE(dynamic_cast<NiEntityStreamingAscii*>(streaming->GetPersistent("GSA")), nullptr);
+    ASSERT_NE(streaming->GetInstanceType("GSA"), nullptr);
+    EXPECT_EQ(*streaming->GetInstanceType("GSA"), typeid(NiEntityStreamingAscii));
+    EXPECT_EQ(streaming->GetInstanceType("NIF"), nullptr);
     EXPECT_EQ(streaming->GetPersistent("GSA")->GetFormat(), "GSA");
 
     auto* properties = NiNew NiEntityPropertyInterfaceFactory;
