@@ -4,8 +4,6 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 std::unique_ptr<EglX11Window> EglX11Window::Create(const std::string& title) {
   const char* name = std::getenv("DISPLAY");
@@ -41,13 +39,13 @@ void EglX11Window::Show(const uint32_t* argb, uint32_t width, uint32_t height) {
     height_ = height;
   }
   const int screen = DefaultScreen(display);
-  // XImage does not own the pixels here: they are copied because XDestroyImage would free them.
-  std::vector<uint32_t> copy(argb, argb + static_cast<size_t>(width) * height);
+  // A stack XImage that is never destroyed only lends the frame to XPutImage, which reads it (and
+  // converts into a buffer of its own when the server's layout differs): no copy is needed.
   XImage image{};
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
   image.format = ZPixmap;
-  image.data = reinterpret_cast<char*>(copy.data());
+  image.data = const_cast<char*>(reinterpret_cast<const char*>(argb));
   image.byte_order = LSBFirst;
   image.bitmap_unit = 32;
   image.bitmap_bit_order = LSBFirst;
