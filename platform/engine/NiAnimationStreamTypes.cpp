@@ -216,9 +216,13 @@ bool LoadControllerManager(NiStream& stream, NiControllerManager* manager) {
             return false;
         if (!sequence)
             return Fail(stream);
-        // The scene is still being assembled: bound at the first update.
+        // The scene is still being assembled: bound once every block is read.
         manager->AddSequence(sequence, false);
     }
+    stream.AddLinkStep([manager] {
+        manager->BindSequences();
+        return true;
+    });
     return true;
 }
 
@@ -300,10 +304,10 @@ bool LoadSkinInstance(NiStream& stream, NiSkinInstance* skin) {
     uint32_t bones = 0;
     if (!stream.ReadLink(data) || !stream.ReadLink(rootParent) || !stream.ReadCount(bones, sizeof(uint32_t)))
         return false;
-    // The data's own block may come later in the file, so its bone count is not known yet; a skin
-    // whose count differs from its data's does not deform.
     skin->SetSkinData(data);
     skin->SetBoneCount(bones);
+    // Every bone the data weighs needs its node; the data's block may come later in the file.
+    stream.AddLinkStep([data, bones] { return (data ? data->GetBoneCount() : 0) == bones; });
     skin->SetRootParent(rootParent);
     for (uint32_t i = 0; i < bones; ++i) {
         NiAVObject* bone = nullptr;

@@ -94,8 +94,8 @@ TEST_F(AnimStream, AnimatedSkinnedSceneLoadsBackEqualAndStillMoves) {
     ASSERT_EQ(swing->GetTextKeys().size(), 1u);
     EXPECT_EQ(swing->GetTextKeys()[0].m_kText, "middle");
 
-    // Bound to the loaded nodes at the first update; the manager's sequence and bone1's own
-    // controller both play.
+    // Bound to the loaded nodes; the manager's sequence and bone1's own controller both play.
+    EXPECT_EQ(swing->GetTrackTarget(1), root->GetObjectByName("bone1"));
     manager->ActivateSequence(swing, 0.0f);
     NiTimeController::StartAnimations(root, 0.0f);
     root->Update(1.0f);
@@ -128,4 +128,15 @@ TEST_F(AnimStream, TruncatedFilesFailCleanly) {
         EXPECT_FALSE(stream.Load(path.c_str())) << length;
         EXPECT_EQ(stream.GetObjectCount(), 0u);
     }
+}
+
+TEST_F(AnimStream, SkinWithoutANodeForEveryBoneIsRefused) {
+    auto* quad = NiDynamicCast(NiGeometry, original_->GetObjectByName("quad"));
+    NiSkinInstance::GetSkinInstance(quad)->SetBoneCount(1);
+    NiStream save;
+    save.InsertObject(original_);
+    ASSERT_TRUE(save.Save(folder_.WindowsPath("short.nif").c_str()));
+    NiStream load;
+    EXPECT_FALSE(load.Load(folder_.WindowsPath("short.nif").c_str()));
+    EXPECT_EQ(load.GetObjectCount(), 0u);
 }
