@@ -64,7 +64,7 @@ struct File {
 };
 
 // Whole files: false for a truncated or malformed file (out-of-range cycle type, keys out of time
-// order, a begin time after the end time, bytes left over); the output is then unspecified.
+// order, a begin time after the end time, bytes left over); the output may then be partly filled.
 bool Read(const uint8_t* data, size_t size, File& file);
 bool Read(NiBinaryStream& stream, File& file);
 // Through the engine's file factory.

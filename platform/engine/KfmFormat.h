@@ -39,7 +39,7 @@ struct File {
 };
 
 // Whole files: false for a truncated or malformed file (a repeated sequence id, an unknown
-// transition type, bytes left over); the output is then unspecified.
+// transition type, bytes left over); the output may then be partly filled.
 bool Read(const uint8_t* data, size_t size, File& file);
 bool Read(NiBinaryStream& stream, File& file);
 // Through the engine's file factory.
