@@ -18,13 +18,27 @@ bool SameTransform(const NiTransform& a, const NiTransform& b) {
     return a.m_Translate == b.m_Translate && a.m_fScale == b.m_fScale;
 }
 
-// Whether attaching the child under the node would close a loop in the tree.
-bool IsNodeOrAncestor(const NiAVObject* child, const NiNode* node) {
+// Deeper scenes do not load: the engine's passes over a tree recurse once per level.
+constexpr unsigned int kMaxDepth = 1024;
+
+// Whether the child may go under the node: it must not be the node or above it (a loop), and the
+// node must not already be too deep. The walk is bounded, so a long chain costs no more than that.
+bool CanAttachBelow(const NiAVObject* child, const NiNode* node) {
+    unsigned int depth = 0;
     for (const NiAVObject* at = node; at; at = at->GetParent()) {
-        if (at == child)
-            return true;
+        if (at == child || ++depth > kMaxDepth)
+            return false;
     }
-    return false;
+    return true;
+}
+
+bool WithinMaxDepth(const NiAVObject* object) {
+    unsigned int depth = 0;
+    for (const NiAVObject* at = object; at; at = at->GetParent()) {
+        if (++depth > kMaxDepth)
+            return false;
+    }
+    return true;
 }
 
 bool LoadNode(NiStream& stream, NiNode* node) {
@@ -42,7 +56,7 @@ bool LoadNode(NiStream& stream, NiNode* node) {
         if (!child)
             continue;
         // A scene is a tree: a child with a parent already, or one above this node, is corrupt.
-        if (child->GetParent() || IsNodeOrAncestor(child, node)) {
+        if (child->GetParent() || !CanAttachBelow(child, node)) {
             stream.Reader().Fail();
             return false;
         }
@@ -61,6 +75,8 @@ bool LoadNode(NiStream& stream, NiNode* node) {
         }
         node->AttachEffect(effect);
     }
+    // Parents of this node may be read later, so its depth is known only at the end.
+    stream.AddLinkStep([node] { return WithinMaxDepth(node); });
     return true;
 }
 

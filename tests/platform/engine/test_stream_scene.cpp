@@ -286,6 +286,7 @@ TEST_F(StreamSceneTest, ScenesWithBadIndicesOrLoopsAreRefused) {
         {"a node whose child is its parent", chain, middleSlots, slotLinking(0)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         NiStream out;
         out.InsertObject(c.build());
         ASSERT_TRUE(out.Save(folder.WindowsPath("case.nif").c_str())) << c.what;
@@ -299,6 +300,29 @@ TEST_F(StreamSceneTest, ScenesWithBadIndicesOrLoopsAreRefused) {
         folder.WriteFile("case.nif", bytes);
         NiStream bad;
         EXPECT_FALSE(bad.Load(folder.WindowsPath("case.nif").c_str())) << c.what;
+    }
+}
+
+// A chain of nodes deeper than the engine's passes can take is refused; one at the limit loads.
+TEST_F(StreamSceneTest, ScenesDeeperThanTheLimitAreRefused) {
+    auto chain = [](unsigned int depth) {
+        NiNodePtr root = NiNew NiNode;
+        NiNode* at = root;
+        for (unsigned int i = 1; i < depth; ++i) {
+            auto* child = NiNew NiNode;
+            at->AttachChild(child);
+            at = child;
+        }
+        return root;
+    };
+    for (unsigned int depth : {1024u, 1025u}) {
+        NiNodePtr root = chain(depth);
+        const std::string bytes = stream_fixtures::SaveBytes(root);
+        ASSERT_FALSE(bytes.empty());
+        pettest::MemoryFileSource source;
+        source.Add("deep.nif", bytes);
+        NiStream in;
+        EXPECT_EQ(in.Load("deep.nif"), depth <= 1024) << depth;
     }
 }
 
