@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 constexpr unsigned int kBones = 3;
@@ -171,4 +174,32 @@ TEST_F(AnimFiles, ActorManagerCreationFormsAndFailures) {
     unnamed.m_kModelPath.clear();
     WriteKfm("pets/unnamed.kfm", unnamed);
     EXPECT_EQ(NiActorManager::Create(folder_.WindowsPath("pets/unnamed.kfm").c_str()), nullptr);
+}
+
+TEST_F(AnimFiles, ManagersAreMadeOnLoadingThreadsAtOnce) {
+    const std::string kfmPath = folder_.WindowsPath("pets/cat.kfm");
+    constexpr int kThreads = 4;
+    std::vector<NiActorManagerPtr> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&made, &kfmPath, i] {
+            NiActorManagerPtr manager = NiActorManager::Create(kfmPath.c_str(), false, false);
+            NiStream stream;
+            if (manager && manager->LoadNIFFile(stream, true, true) && manager->LoadAllSequences(&stream))
+                made[i] = manager;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(made[i], nullptr);
+        EXPECT_TRUE(made[i]->HasSequence(1));
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(made[i]->GetNIFRoot(), made[j]->GetNIFRoot());
+    }
+    made[0]->SetTargetAnimation(1);
+    made[0]->Update(0.0f);
+    made[0]->Update(0.5f);
+    EXPECT_NEAR(Height(*made[0]), 5.0f, 1e-4f);
 }
