@@ -1,14 +1,68 @@
 #pragma once
-// The library's loading thread and its request and completion queues. One manager per process,
-// made on first use; the application's release stops it before anything it could be loading goes.
+// The library's loading thread and its two queues. Resources enter the request queue from
+// ResObj::RequestLoad; the thread runs their loading phase one at a time, below normal priority, and
+// moves them to the completion queue; the world update pumps that queue on the client's thread, one
+// resource per call, running the finishing phase. One manager per process, made on first use; the
+// application's release stops the thread before anything it could be loading goes, and the next use
+// after that starts a fresh thread with empty queues.
+
+#include "platform/engine/NiSemaphore.h"
+#include "platform/engine/NiThread.h"
+#include "platform/engine/NiThreadProcedure.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+
+class ResObj;
 
 class IOThreadManager {
 public:
+    // The one manager, with its thread running.
     static IOThreadManager* GetInstance();
+    // Stops a thread still running; the resources the queues point to are not touched.
+    ~IOThreadManager();
+    IOThreadManager(const IOThreadManager&) = delete;
+    IOThreadManager& operator=(const IOThreadManager&) = delete;
 
-    // Stops the thread; requests still queued are dropped.
+    // Queues the resource (kept alive by the cache) for the loading thread and wakes it.
+    void Request(ResObj* res);
+    // Finishes at most one loaded resource, the first to complete, on the calling (client's)
+    // thread; yields the rest of the time slice while requests wait. step is not used.
+    void ProcessCompleted(float step);
+    // Lets the thread finish the pass it is in, ends it and drops both queues. Client's thread.
     void Shutdown();
 
+    // Resources waiting in each queue.
+    size_t GetRequestCount();
+    size_t GetCompletedCount();
+
+    // How long the thread waits before asking again while the device is lost, in milliseconds.
+    static constexpr uint32_t DEVICE_LOST_POLL_MS = 10;
+
 private:
-    IOThreadManager() = default;
+    class LoadThreadProcedure : public NiThreadProcedure {
+    public:
+        explicit LoadThreadProcedure(IOThreadManager* manager) : m_pkManager(manager) {}
+        unsigned int ThreadProcedure(NiThread* thread) override;
+
+    private:
+        IOThreadManager* m_pkManager;
+    };
+
+    IOThreadManager();
+    // Starts a thread when none runs; reaps one that ended by itself (no application to ask).
+    void EnsureThread();
+    void LoadThreadLoop();
+
+    std::atomic<uint32_t> m_uiQuit{0};
+    std::deque<ResObj*> m_kRequests;
+    std::deque<ResObj*> m_kCompleted;
+    NiSemaphore m_kRequestLock{1, 1};
+    NiSemaphore m_kCompletedLock{1, 1};
+    NiSemaphore m_kWork{0, 65535};
+    LoadThreadProcedure* m_pkProcedure = nullptr;
+    uint32_t m_uiPriority = NiThread::BELOW_NORMAL;
+    NiProcessorAffinity m_kAffinity;
+    NiThread* m_pkThread = nullptr;
 };

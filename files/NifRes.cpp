@@ -1,0 +1,67 @@
+#include "files/NifRes.h"
+
+#include "app/GameApp.h"
+#include "app/LogTrace.h"
+#include "platform/engine/NiCloningProcess.h"
+
+namespace {
+
+// The data path as the loading thread may read it while the client could change it.
+std::string DataPathCopy() {
+    IApp* app = GetSys();
+    return app ? static_cast<GameApp*>(app)->CopyDataPath() : std::string();
+}
+
+}  // namespace
+
+NiImplementRTTI(NifRes, ResObj);
+
+NifRes::LoadStream::~LoadStream() { RemoveAllObjects(); }
+
+NifRes::NifRes(const std::string& name) : ResObj(RES_NIF, name) {}
+
+NifRes::~NifRes() = default;
+
+void NifRes::Load() {
+    if (IsLoaded() || IsRequested())
+        return;
+    if (!m_kStream.Load(GetName().c_str()) && !m_kStream.Load((DataPathCopy() + GetName()).c_str()))
+        return;
+    NiNode* root = NiDynamicCast(NiNode, m_kStream.GetObjectAt(0));
+    if (!root)
+        return;
+    m_spRoot = root;
+    SetLoaded();
+}
+
+void NifRes::LoadInThread() {
+    if (IsLoaded())
+        return;
+    const bool ok = m_kStream.Load(GetName().c_str(), true) ||
+                    m_kStream.Load((DataPathCopy() + GetName()).c_str(), true);
+    SetThreadLoadOk(ok);
+}
+
+void NifRes::FinishLoad() {
+    if (!GetThreadLoadOk())
+        LogTrace(4, "ModelMgr", 4, "Error Loading nif from %s failed\n", GetName().c_str());
+    m_kStream.CompleteDeferredTextures();
+    NiNode* root = NiDynamicCast(NiNode, m_kStream.GetObjectAt(0));
+    if (!root)
+        LogTrace(4, "ModelMgr", 4, "Error Loading nif from %s failed\n", GetName().c_str());
+    m_spRoot = root;
+    BeginTelling();
+    TellLoaded();
+    SetLoaded();
+    TellProcessCommands();
+    EndTelling();
+    LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", GetName().c_str());
+}
+
+NiPointer<NiNode> NifRes::CloneScene() {
+    if (!m_spRoot)
+        return nullptr;
+    NiCloningProcess cloning(NiCloningProcess::COPY_EXACT, 37);
+    const NiObjectPtr copy = m_spRoot->Clone(cloning);
+    return NiDynamicCast(NiNode, static_cast<NiObject*>(copy));
+}

@@ -1,0 +1,39 @@
+#include "files/TextureRes.h"
+
+#include "app/LogTrace.h"
+
+NiImplementRTTI(TextureRes, ResObj);
+
+TextureRes::TextureRes(const std::string& name) : ResObj(RES_TEXTURE, name) {}
+
+TextureRes::TextureRes(uint32_t type, const std::string& name) : ResObj(type, name) {}
+
+TextureRes::~TextureRes() = default;
+
+void TextureRes::Load() {
+    if (IsLoaded())
+        return;
+    m_spTexturingProperty = new NiTexturingProperty;
+    const NiSourceTexturePtr texture = NiSourceTexture::Create(GetName().c_str(), NiTexture::FormatPrefs());
+    if (m_spTexturingProperty)
+        m_spTexturingProperty->SetBaseTexture(texture);
+    SetLoaded();
+}
+
+void TextureRes::LoadInThread() {
+    m_spSourceTexture = NiSourceTexture::CreateDeferred(GetName().c_str(), NiTexture::FormatPrefs());
+}
+
+void TextureRes::FinishLoad() {
+    if (m_spSourceTexture)
+        m_spSourceTexture->PrepareForRenderer();
+    else
+        LogTrace(4, "ModelMgr", 4, "Error Loading texture from %s failed\n", GetName().c_str());
+    NiSourceTexture* texture = m_spSourceTexture;
+    m_spTexturingProperty = new NiTexturingProperty(texture);
+    BeginTelling();
+    TellLoaded();
+    EndTelling();
+    SetLoaded();
+    LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", GetName().c_str());
+}
