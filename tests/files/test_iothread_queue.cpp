@@ -1,0 +1,142 @@
+// The loading thread: its queues, its pump, the device-lost hold and its shutdown.
+
+#include "tests/files/test_res_fixtures.h"
+
+#include "platform/engine/NiInit.h"
+#include "platform/win/WinTestHooks.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace restest {
+namespace {
+
+class LoadingThread : public LoadingLibrary {
+protected:
+    void TearDown() override {
+        WinTest::RecordSleeps(false);
+        WinTest::ClearRecordedSleeps();
+        LoadingLibrary::TearDown();
+    }
+    // Waits until the thread has moved count resources to the completion queue.
+    static bool WaitCompleted(size_t count) {
+        for (int i = 0; i < 10000; ++i) {
+            if (IOThreadManager::GetInstance()->GetCompletedCount() >= count) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+};
+
+TEST_F(LoadingThread, OneFinishedResourcePerPumpInTheOrderTheyLoaded) {
+    std::vector<std::string> finished;
+    std::vector<std::string> told;
+    RecordingListener listener(&told);
+    ProbeRes* a = Probe("a", &finished);
+    ProbeRes* b = Probe("b", &finished);
+    ProbeRes* c = Probe("c", &finished);
+    a->RequestLoad(&listener);
+    b->RequestLoad(&listener);
+    c->RequestLoad(&listener);
+    ASSERT_TRUE(WaitCompleted(3));
+
+    IOThreadManager* thread = IOThreadManager::GetInstance();
+    thread->ProcessCompleted(0.0f);
+    EXPECT_EQ(finished, (std::vector<std::string>{"a"}));
+    thread->ProcessCompleted(0.0f);
+    EXPECT_EQ(finished, (std::vector<std::string>{"a", "b"}));
+    thread->ProcessCompleted(0.0f);
+    thread->ProcessCompleted(0.0f);
+    EXPECT_EQ(finished, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(a->LoadedInThread() && b->LoadedInThread() && c->LoadedInThread());
+    EXPECT_EQ(told.size(), 6u);
+}
+
+TEST_F(LoadingThread, ThePumpYieldsOnlyWhileRequestsWait) {
+    std::vector<std::string> finished;
+    RecordingListener listener(&finished);
+    ProbeRes* held = Probe("held", &finished, true);
+    ProbeRes* waiting = Probe("waiting", &finished);
+    WinTest::RecordSleeps(true);
+
+    IOThreadManager::GetInstance()->ProcessCompleted(0.0f);
+    EXPECT_TRUE(WinTest::RecordedSleeps().empty());
+
+    held->RequestLoad(&listener);
+    waiting->RequestLoad(&listener);
+    ASSERT_TRUE(gate_.WaitReached());
+    IOThreadManager::GetInstance()->ProcessCompleted(0.0f);
+    EXPECT_EQ(WinTest::RecordedSleeps(), (std::vector<DWORD>{0}));
+    gate_.Open();
+}
+
+TEST_F(LoadingThread, TheDeviceLostHoldsLoadsBackUntilItIsRestoredWithoutSpinning) {
+    std::vector<std::string> finished;
+    RecordingListener listener(&finished);
+    ProbeRes* res = Probe("late", &finished);
+    app_->OnDeviceLost();
+    WinTest::RecordSleeps(true);
+    res->RequestLoad(&listener);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(IOThreadManager::GetInstance()->GetRequestCount(), 1u);
+    EXPECT_EQ(IOThreadManager::GetInstance()->GetCompletedCount(), 0u);
+    // The thread keeps asking, at the polling pace rather than as fast as it can.
+    const std::vector<DWORD> sleeps = WinTest::RecordedSleeps();
+    const auto polls = std::count(sleeps.begin(), sleeps.end(), IOThreadManager::DEVICE_LOST_POLL_MS);
+    EXPECT_GE(polls, 5);
+    EXPECT_LE(polls, 60);
+
+    app_->OnDeviceRestored();
+    EXPECT_TRUE(PumpUntil([&] { return res->IsLoaded(); }));
+    EXPECT_TRUE(res->LoadedInThread());
+}
+
+TEST_F(LoadingThread, ShutdownLetsTheLoadInProgressEndAndDropsBothQueues) {
+    std::vector<std::string> finished;
+    RecordingListener listener(&finished);
+    ProbeRes* loading = Probe("loading", &finished, true);
+    ProbeRes* queued = Probe("queued", &finished);
+    loading->RequestLoad(&listener);
+    queued->RequestLoad(&listener);
+    ASSERT_TRUE(gate_.WaitReached());
+
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate_.Open();
+    });
+    IOThreadManager::GetInstance()->Shutdown();
+    opener.join();
+    EXPECT_TRUE(loading->LoadedInThread());
+    EXPECT_FALSE(queued->LoadedInThread());
+
+    // The next use starts a fresh thread with nothing left from before.
+    IOThreadManager* thread = IOThreadManager::GetInstance();
+    EXPECT_EQ(thread->GetRequestCount(), 0u);
+    EXPECT_EQ(thread->GetCompletedCount(), 0u);
+    thread->ProcessCompleted(0.0f);
+    EXPECT_TRUE(finished.empty());
+
+    ProbeRes* next = Probe("next", &finished);
+    next->RequestLoad(&listener);
+    EXPECT_TRUE(PumpUntil([&] { return next->IsLoaded(); }));
+    EXPECT_EQ(finished, (std::vector<std::string>{"next", "loaded:next:0", "commands:next:1"}));
+}
+
+TEST(LoadingThreadWithoutApplication, StopsRatherThanAskingANullApplication) {
+    NiInit();
+    std::vector<std::string> finished;
+    RecordingListener listener(&finished);
+    ASSERT_EQ(GetSys(), nullptr);
+    NiPointer<ProbeRes> res = new ProbeRes("orphan", &finished);
+    res->RequestLoad(&listener);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(IOThreadManager::GetInstance()->GetRequestCount(), 1u);
+    IOThreadManager::GetInstance()->Shutdown();
+    EXPECT_FALSE(res->LoadedInThread());
+    res = nullptr;
+    NiShutdown();
+}
+
+}  // namespace
+}  // namespace restest
