@@ -23,7 +23,7 @@
 namespace restest {
 
 // What a listener saw: "loaded:<name>:<loaded flag>" or "commands:<name>:<loaded flag>".
-class RecordingListener : public ResListener {
+class RecordingListener final : public ResListener {
 public:
     explicit RecordingListener(std::vector<std::string>* log, std::string tag = "")
         : log_(log), tag_(std::move(tag)) {}
