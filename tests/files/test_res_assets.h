@@ -1,0 +1,135 @@
+#pragma once
+// Asset files for the resource tests and benchmark, written with the engine's own writers into a
+// folder: NIF models (a node with one textured triangle mesh), a geometry-only NIF, PNG and BMP
+// images, KF sequences and KFM descriptions.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/ImageCodec.h"
+#include "platform/engine/KfFormat.h"
+#include "platform/engine/KfmFormat.h"
+#include "platform/engine/NiMemory.h"
+#include "platform/engine/NiNode.h"
+#include "platform/engine/NiSourceTexture.h"
+#include "platform/engine/NiStream.h"
+#include "platform/engine/NiTexturingProperty.h"
+#include "platform/engine/NiTriShape.h"
+
+namespace restest {
+
+// A grid mesh of at least `triangles` triangles (two per cell), textured with the named file.
+inline NiTriShape* MakeMesh(unsigned int triangles, const std::string& textureName) {
+    const unsigned int cells = (triangles + 1) / 2;
+    const unsigned int side = static_cast<unsigned int>(std::ceil(std::sqrt(double(cells))));
+    const unsigned int columns = side + 1;
+    const unsigned short vertexCount = static_cast<unsigned short>(columns * columns);
+    NiPoint3* vertices = NiAlloc<NiPoint3>(vertexCount);
+    NiPoint2* uvs = NiAlloc<NiPoint2>(vertexCount);
+    for (unsigned int y = 0; y < columns; ++y)
+        for (unsigned int x = 0; x < columns; ++x) {
+            vertices[y * columns + x] = NiPoint3(float(x), float(y), 0.0f);
+            uvs[y * columns + x] = NiPoint2(float(x) / side, float(y) / side);
+        }
+    const unsigned short triangleCount = static_cast<unsigned short>(cells * 2);
+    unsigned short* list = NiAlloc<unsigned short>(triangleCount * 3u);
+    unsigned int at = 0;
+    for (unsigned int cell = 0; cell < cells; ++cell) {
+        const unsigned int x = cell % side, y = cell / side;
+        const unsigned short a = static_cast<unsigned short>(y * columns + x);
+        const unsigned short b = static_cast<unsigned short>(a + 1);
+        const unsigned short c = static_cast<unsigned short>(a + columns);
+        const unsigned short d = static_cast<unsigned short>(c + 1);
+        const unsigned short corners[6] = {a, b, d, a, d, c};
+        for (unsigned short corner : corners) list[at++] = corner;
+    }
+    NiTriShape* shape = new NiTriShape(vertexCount, vertices, nullptr, nullptr, uvs, 1, triangleCount, list);
+    shape->SetName("mesh");
+    if (!textureName.empty())
+        shape->AttachProperty(new NiTexturingProperty(NiSourceTexture::CreateDeferred(textureName.c_str())));
+    return shape;
+}
+
+// A model: the node "root" over a node "bone" over the mesh.
+inline NiNodePtr MakeModel(unsigned int triangles, const std::string& textureName) {
+    NiNodePtr root = new NiNode;
+    root->SetName("root");
+    NiNode* bone = new NiNode;
+    bone->SetName("bone");
+    root->AttachChild(bone);
+    bone->AttachChild(MakeMesh(triangles, textureName));
+    return root;
+}
+
+// Saves the objects as a NIF file at path (through the engine's file factory).
+inline bool SaveNif(const std::string& path, const std::vector<NiObject*>& objects) {
+    NiStream stream;
+    for (NiObject* object : objects) stream.InsertObject(object);
+    return stream.Save(path.c_str());
+}
+
+// Width x height pixels in the encoders' byte order (B, G, R, A), all of one colour.
+inline std::vector<uint8_t> Pixels(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> pixels;
+    for (uint32_t i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {b, g, r, a});
+    return pixels;
+}
+
+inline std::string Png(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                       bool withAlpha = true) {
+    const std::vector<uint8_t> pixels = Pixels(width, height, r, g, b, a);
+    std::vector<uint8_t> out;
+    EncodePng(pixels.data(), width, height, width * 4u, withAlpha, &out);
+    return std::string(out.begin(), out.end());
+}
+
+inline std::string Bmp(uint32_t width, uint32_t height) {
+    const std::vector<uint8_t> pixels = Pixels(width, height, 40, 80, 120, 255);
+    std::vector<uint8_t> out;
+    EncodeBmp(pixels.data(), width, height, width * 4u, &out);
+    return std::string(out.begin(), out.end());
+}
+
+// A KF file of one sequence per name, each turning "bone" about z over one second.
+inline bool SaveKf(const std::string& path, const std::vector<std::string>& names) {
+    KfFormat::File file;
+    for (const std::string& name : names) {
+        KfFormat::Sequence sequence;
+        sequence.m_kName = name;
+        sequence.m_fEndTime = 1.0f;
+        KfFormat::TransformTrack track;
+        track.m_kTargetName = "bone";
+        KfFormat::RotationKey first;
+        KfFormat::RotationKey last;
+        last.m_fTime = 1.0f;
+        last.m_kValue = NiQuaternion(0.7071f, 0.0f, 0.0f, 0.7071f);  // a quarter turn about z
+        track.m_kRotations = {first, last};
+        sequence.m_kTracks.push_back(track);
+        file.m_kSequences.push_back(sequence);
+    }
+    return KfFormat::WriteFile(path.c_str(), file);
+}
+
+// A KFM naming the model and the sequences {id, KF file, index}.
+struct KfmSequence {
+    uint32_t id;
+    std::string kfFile;
+    int32_t index;
+};
+inline bool SaveKfm(const std::string& path, const std::string& model, const std::vector<KfmSequence>& sequences) {
+    KfmFormat::File file;
+    file.m_kModelPath = model;
+    file.m_kModelRoot = "root";
+    for (const KfmSequence& sequence : sequences) {
+        KfmFormat::SequenceRecord record;
+        record.m_uiId = sequence.id;
+        record.m_kKfFile = sequence.kfFile;
+        record.m_iAnimIndex = sequence.index;
+        file.m_kSequences.push_back(record);
+    }
+    return KfmFormat::WriteFile(path.c_str(), file);
+}
+
+}  // namespace restest
