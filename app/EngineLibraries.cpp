@@ -1,6 +1,9 @@
 #include "app/EngineLibraries.h"
 
 #include "files/CResource.h"
+#include "files/GfxExternalAssetKFHandler.h"
+#include "files/GfxExternalAssetKFMHandler.h"
+#include "files/GfxExternalAssetNIFHandler.h"
 #include "platform/engine/NiEntityComponents.h"
 #include "platform/engine/NiEntityStaticData.h"
 
@@ -8,6 +11,7 @@ namespace {
 
 bool g_entityLibrariesUp = false;
 NiEntityStreamingFactory* g_streamingFactory = nullptr;
+NiExternalAssetHandlerFactory* g_assetHandlerFactory = nullptr;
 NiEntityPropertyInterfaceFactory* g_propertyInterfaceFactory = nullptr;
 
 template <class Factory>
@@ -16,23 +20,32 @@ void DeleteFactory(Factory*& factory) {
     factory = nullptr;
 }
 
+void DestroyAssetHandler(NiExternalAssetHandler* handler) { delete handler; }
+
 }  // namespace
 
 NiEntityStreamingFactory* GetEntityStreamingFactory() { return g_streamingFactory; }
+NiExternalAssetHandlerFactory* GetExternalAssetHandlerFactory() { return g_assetHandlerFactory; }
 NiEntityPropertyInterfaceFactory* GetEntityPropertyInterfaceFactory() { return g_propertyInterfaceFactory; }
 
 void CreateEntityFactories() {
     g_streamingFactory = NiNew NiEntityStreamingFactory;
+    g_assetHandlerFactory = NiNew NiExternalAssetHandlerFactory;
     g_propertyInterfaceFactory = NiNew NiEntityPropertyInterfaceFactory;
 }
 
 void DestroyEntityFactories() {
     DeleteFactory(g_streamingFactory);
+    DeleteFactory(g_assetHandlerFactory);
     DeleteFactory(g_propertyInterfaceFactory);
 }
 
 void RegisterEntityClasses() {
     NiEntityStreamingAscii::Register(g_streamingFactory);
+
+    RegisterGfxKFHandler(g_assetHandlerFactory);
+    RegisterGfxNIFHandler(g_assetHandlerFactory);
+    RegisterGfxKFMHandler(g_assetHandlerFactory);
 
     NiActorComponent::Register(g_propertyInterfaceFactory);
     NiCameraComponent::Register(g_propertyInterfaceFactory);
@@ -42,6 +55,23 @@ void RegisterEntityClasses() {
     NiSceneGraphComponent::Register(g_propertyInterfaceFactory);
     NiTransformationComponent::Register(g_propertyInterfaceFactory);
     NiGeneralEntity::Register(g_propertyInterfaceFactory);
+}
+
+void RegisterGfxKFHandler(NiExternalAssetHandlerFactory* factory) {
+    if (factory)
+        factory->Register(NiEntityStaticData::KFAssetType(), &GfxExternalAssetKFHandler::Create, &DestroyAssetHandler);
+}
+
+void RegisterGfxNIFHandler(NiExternalAssetHandlerFactory* factory) {
+    if (factory)
+        factory->Register(NiEntityStaticData::NIFAssetType(), &GfxExternalAssetNIFHandler::Create,
+                          &DestroyAssetHandler);
+}
+
+void RegisterGfxKFMHandler(NiExternalAssetHandlerFactory* factory) {
+    if (factory)
+        factory->Register(NiEntityStaticData::KFMAssetType(), &GfxExternalAssetKFMHandler::Create,
+                          &DestroyAssetHandler);
 }
 
 void InitEntityLibraries() {

@@ -7,6 +7,7 @@
 #include "files/NiVFile.h"
 #include "files/PackFileSystem.h"
 #include "files/WhFile.h"
+#include "files/gbActorManager.h"
 #include "platform/engine/NiPath.h"
 #include "platform/engine/NiSearchPath.h"
 #include "platform/engine/NiStream.h"
@@ -57,8 +58,9 @@ bool CResource::LoadNiStream(const char* path, NiStream* stream) {
     return stream->Load(&file);
 }
 
-// The engine does not read KFM files yet, so no actor manager can be made.
-gbActorManager* CResource::LoadKfm(const char*) { return nullptr; }
+gbActorManager* CResource::LoadKfm(const char* path) {
+    return gbActorManager::CreateFromFile(path, false, true, nullptr);
+}
 
 bool CResource::GetPackedData(const char* name, const unsigned char** data, uint32_t* size) {
     if (!name || WhereIs(name) != 2) return false;

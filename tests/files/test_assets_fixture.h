@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -40,6 +41,20 @@ inline std::string NifBytes(std::initializer_list<NiObject*> objects) {
     });
     EXPECT_TRUE(saved);
     return scratch.ReadFile("out.nif");
+}
+
+// A 2 x 2 24-bit BMP.
+inline std::string TinyBmp() {
+    std::string bytes;
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    bytes += "BM";
+    put(70, 4), put(0, 4), put(54, 4);
+    put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(16, 4), put(2835, 4), put(2835, 4),
+        put(0, 4), put(0, 4);
+    for (int row = 0; row < 2; ++row) bytes += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+    return bytes;
 }
 
 // A work folder that is the current directory and root path, with the library's CResource made

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "files/PackArchiveWriter.h"
+#include "app/EngineLibraries.h"
+#include "files/GfxExternalAssetNIFHandler.h"
 #include "platform/engine/NSBShaderLibrary.h"
 #include "platform/engine/NSFShaderParser.h"
 #include "platform/engine/NiD3DShaderProgramFactory.h"
@@ -21,20 +22,6 @@
 #include "tests/files/test_assets_fixture.h"
 
 namespace {
-
-// A 2 x 2 24-bit BMP.
-std::string TinyBmp() {
-    std::string bytes;
-    const auto put = [&bytes](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
-    };
-    bytes += "BM";
-    put(70, 4), put(0, 4), put(54, 4);
-    put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(16, 4), put(2835, 4), put(2835, 4),
-        put(0, 4), put(0, 4);
-    for (int row = 0; row < 2; ++row) bytes += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
-    return bytes;
-}
 
 std::string HelpFontBytes() {
     pettest::TempDataFolder scratch;
@@ -86,7 +73,7 @@ TEST_F(StartUpFromPacks, EngineFilesOpenThroughTheHookIntoThePack) {
                {"data\\Shader\\glow.nsf", "NSFShader Glow\n{\n    RenderState ALPHABLENDENABLE = TRUE\n}\n"},
                {"data\\Shader\\more\\bright.nsb", BrightNsb()},
                {"data\\models\\note.nif", assettest::NifBytes({note})},
-               {"data\\textures\\tiny.bmp", TinyBmp()}});
+               {"data\\textures\\tiny.bmp", assettest::TinyBmp()}});
     // The folder walk finds shader files on the disk; what the disk copies hold is never read.
     folder_.WriteFile("data/Shader/glow.nsf", "not a shader");
     folder_.WriteFile("data/Shader/more/bright.nsb", "not a library");
@@ -106,6 +93,17 @@ TEST_F(StartUpFromPacks, EngineFilesOpenThroughTheHookIntoThePack) {
     NiPointer<NiSourceTexture> texture = NiSourceTexture::Create((folder_.WindowsPath("data") + "\\textures\\tiny.bmp").c_str());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWidth(), 2u);
+}
+
+TEST_F(StartUpFromPacks, InitRegistersTheGamesHandlersAndReleaseTakesThemDown) {
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(GetExternalAssetHandlerFactory(), nullptr);
+    EXPECT_NE(dynamic_cast<GfxExternalAssetNIFHandler*>(GetExternalAssetHandlerFactory()->GetPersistent("NIF")), nullptr);
+    EXPECT_NE(GetVFileSystem(), nullptr);
+
+    app_->Release();
+    EXPECT_EQ(GetExternalAssetHandlerFactory(), nullptr);
+    EXPECT_EQ(GetVFileSystem(), nullptr);
 }
 
 TEST_F(StartUpFromPacks, ShaderSetUpAddressesOneFolderInOrder) {

@@ -41,10 +41,14 @@ protected:
 
 TEST_F(EntityLibrariesTest, StartUpRegistersEveryClassOnceAndMakesTheFileSystem) {
     EXPECT_EQ(GetEntityStreamingFactory(), nullptr);
+    EXPECT_EQ(GetExternalAssetHandlerFactory(), nullptr);
     EXPECT_EQ(GetEntityPropertyInterfaceFactory(), nullptr);
 
     InitEntityLibraries();
     InitEntityLibraries();
+    ASSERT_NE(GetExternalAssetHandlerFactory(), nullptr);
+    EXPECT_EQ(GetExternalAssetHandlerFactory()->GetRegistrationCount(), 3u);
+    for (const char* key : {"KF", "NIF", "KFM"}) EXPECT_TRUE(GetExternalAssetHandlerFactory()->IsRegistered(key)) << key;
     NiEntityStreamingFactory* streaming = GetEntityStreamingFactory();
     NiEntityPropertyInterfaceFactory* properties = GetEntityPropertyInterfaceFactory();
     ASSERT_NE(streaming, nullptr);
@@ -80,6 +84,7 @@ TEST_F(EntityLibrariesTest, StaticDataStartsAndStopsInTheEngineOrder) {
     EXPECT_EQ(EntityLogEntries(), expected);
 
     EXPECT_EQ(GetEntityStreamingFactory(), nullptr);
+    EXPECT_EQ(GetExternalAssetHandlerFactory(), nullptr);
     EXPECT_EQ(GetEntityPropertyInterfaceFactory(), nullptr);
     EXPECT_EQ(GetVFileSystem(), nullptr);
 }
