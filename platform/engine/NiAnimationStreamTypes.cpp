@@ -18,14 +18,6 @@ bool Fail(NiStream& stream) {
     return false;
 }
 
-bool SameTransform(const NiTransform& a, const NiTransform& b) {
-    for (int row = 0; row < 3; ++row) {
-        if (!(a.m_Rotate.GetRow(row) == b.m_Rotate.GetRow(row)))
-            return false;
-    }
-    return a.m_Translate == b.m_Translate && a.m_fScale == b.m_fScale;
-}
-
 // --- NiTransformInterpolator: the three key channels.
 
 bool LoadInterpolator(NiStream& stream, NiTransformInterpolator* interpolator) {
@@ -285,7 +277,7 @@ bool IsEqualSkinData(NiStreamCompare&, const NiSkinData* a, const NiSkinData* b)
     for (unsigned int i = 0; i < a->GetBoneCount(); ++i) {
         const NiSkinData::BoneData& x = a->GetBoneData()[i];
         const NiSkinData::BoneData& y = b->GetBoneData()[i];
-        if (!SameTransform(x.m_kSkinToBone, y.m_kSkinToBone) || x.m_kWeights.size() != y.m_kWeights.size())
+        if (!(x.m_kSkinToBone == y.m_kSkinToBone) || x.m_kWeights.size() != y.m_kWeights.size())
             return false;
         for (size_t w = 0; w < x.m_kWeights.size(); ++w) {
             if (x.m_kWeights[w].m_usVertex != y.m_kWeights[w].m_usVertex ||

@@ -73,12 +73,8 @@ void NiControllerManager::BindSequences() {
 void NiControllerManager::Update(float time) {
     if (!GetActive())
         return;
-    NiAVObject* root = NiDynamicCast(NiAVObject, GetTarget());
-    for (const NiControllerSequencePtr& sequence : m_kSequences) {
-        if (sequence->GetBoundRoot() != root)
-            sequence->Bind(root);
+    for (const NiControllerSequencePtr& sequence : m_kSequences)
         sequence->Update(time);
-    }
 }
 
 void NiControllerManager::CopyMembers(NiControllerManager* dest, NiCloningProcess& cloning) {

@@ -18,7 +18,7 @@ public:
     ~NiControllerManager() override;
 
     // Adds the sequence, bound to the target (a sequence already held is only bound again). Without
-    // bindNow the sequence is bound at the first update (for scenes still being assembled).
+    // bindNow it stays unbound until BindSequences (for scenes still being assembled).
     bool AddSequence(NiControllerSequence* sequence, bool bindNow = true);
     // Deactivates and drops the sequence; false when it is not held here.
     bool RemoveSequence(NiControllerSequence* sequence);
@@ -35,7 +35,7 @@ public:
     // Binds every sequence to the target again (after the target or its nodes changed).
     void BindSequences();
 
-    // Plays the active sequences at the time, binding first those not bound to the target.
+    // Plays the active sequences at the time.
     void Update(float time) override;
     void ProcessClone(NiCloningProcess& cloning) override;
 

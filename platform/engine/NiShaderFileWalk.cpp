@@ -9,16 +9,17 @@
 
 namespace {
 
+// Deeper folders are not walked: a folder link that loops back would never end.
+constexpr int kMaxDepth = 32;
+
 bool EndsWith(const std::string& name, const char* extension) {
     const size_t length = std::char_traits<char>::length(extension);
     return name.size() >= length && strcasecmp(name.c_str() + name.size() - length, extension) == 0;
 }
 
-}  // namespace
-
-void NiShaderFileWalk(const char* directory, bool recurse, const char* extension,
-                      const std::function<void(const std::string& path)>& visit) {
-    if (!directory || !*directory || !extension)
+void Walk(const char* directory, bool recurse, const char* extension,
+          const std::function<void(const std::string& path)>& visit, int depth) {
+    if (!directory || !*directory || !extension || depth > kMaxDepth)
         return;
     std::string folder(directory);
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
@@ -40,7 +41,14 @@ void NiShaderFileWalk(const char* directory, bool recurse, const char* extension
     } while (FindNextFileA(search, &found));
     FindClose(search);
     for (const std::string& subfolder : subfolders)
-        NiShaderFileWalk(subfolder.c_str(), true, extension, visit);
+        Walk(subfolder.c_str(), true, extension, visit, depth + 1);
+}
+
+}  // namespace
+
+void NiShaderFileWalk(const char* directory, bool recurse, const char* extension,
+                      const std::function<void(const std::string& path)>& visit) {
+    Walk(directory, recurse, extension, visit, 0);
 }
 
 bool NiShaderReadFile(const std::string& path, std::string& bytes, unsigned int maxBytes) {

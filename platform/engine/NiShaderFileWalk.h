@@ -1,7 +1,7 @@
 #pragma once
 // The shader folder walk: the files of a folder (and, with recurse, of its subfolders, depth first
-// in name order) whose names end in an extension, found by a disk search. A missing or empty folder
-// gives nothing. Paths are Windows paths: folder + "\\" + name.
+// in name order, at most 32 folders deep) whose names end in an extension, found by a disk search.
+// A missing or empty folder gives nothing. Paths are Windows paths: folder + "\\" + name.
 
 #include <functional>
 #include <string>
