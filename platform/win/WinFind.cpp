@@ -205,9 +205,7 @@ BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* findData)
 
 BOOL FindClose(HANDLE find)
 {
-    if (!petwin::LookUpHandleAs<FindSearch>(find))
-        return FALSE;
-    return petwin::CloseOpenHandle(find) ? TRUE : FALSE;
+    return petwin::CloseOpenHandleAs<FindSearch>(find) ? TRUE : FALSE;
 }
 
 BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel, LPVOID fileInformation)

@@ -37,12 +37,12 @@ std::shared_ptr<KernelObject> LookUpHandle(HANDLE handle)
     return it == table.objects.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<KernelObject> CloseOpenHandle(HANDLE handle)
+std::shared_ptr<KernelObject> CloseOpenHandle(HANDLE handle, bool (*isKind)(const KernelObject&))
 {
     HandleTable& table = Table();
     std::lock_guard lock(table.mutex);
     auto it = table.objects.find(handle);
-    if (it == table.objects.end())
+    if (it == table.objects.end() || !isKind(*it->second))
         return nullptr;
     std::shared_ptr<KernelObject> object = std::move(it->second);
     table.objects.erase(it);

@@ -89,7 +89,5 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD ms)
 
 BOOL CloseHandle(HANDLE handle)
 {
-    if (!petwin::LookUpHandleAs<Semaphore>(handle))
-        return FALSE;
-    return petwin::CloseOpenHandle(handle) ? TRUE : FALSE;
+    return petwin::CloseOpenHandleAs<Semaphore>(handle) ? TRUE : FALSE;
 }

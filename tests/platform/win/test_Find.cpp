@@ -91,6 +91,22 @@ TEST_F(FindTest, ReportsAttributesAndSizes)
     EXPECT_FALSE(FindNextFileA(find, &data));
 }
 
+TEST_F(FindTest, EachCloseTakesOnlyItsOwnKindOfHandle)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA("T:\\Shader\\*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    HANDLE semaphore = CreateSemaphoreA(nullptr, 1, 1, nullptr);
+    ASSERT_NE(semaphore, nullptr);
+    EXPECT_FALSE(CloseHandle(find));
+    EXPECT_FALSE(FindClose(semaphore));
+    // Both are still open and work.
+    EXPECT_TRUE(FindNextFileA(find, &data));
+    EXPECT_EQ(WaitForSingleObject(semaphore, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(FindClose(find));
+    EXPECT_TRUE(CloseHandle(semaphore));
+}
+
 TEST_F(FindTest, RefusesUnsupportedSearches)
 {
     WIN32_FIND_DATAA data;
