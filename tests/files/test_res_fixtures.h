@@ -18,6 +18,7 @@
 #include "files/ModelMgr.h"
 #include "files/ResListener.h"
 #include "files/ResObj.h"
+#include "platform/engine/NiFile.h"
 #include "tests/support/RecordingClient.h"
 
 namespace restest {
@@ -105,6 +106,47 @@ private:
     std::vector<std::string>* finished_;
     Gate* gate_;
     bool loadedInThread_ = false;
+};
+
+// Holds every open of one file name at a gate, on whichever thread opens it, then opens it through
+// the create function that was installed before. One at a time.
+class PausedFileOpen {
+public:
+    PausedFileOpen(const std::string& name, Gate* gate) {
+        s_name = name;
+        s_gate = gate;
+        s_previous = NiFile::GetFileCreateFunc();
+        NiFile::SetFileCreateFunc(&Create);
+    }
+    ~PausedFileOpen() {
+        if (NiFile::GetFileCreateFunc() == &Create) NiFile::SetFileCreateFunc(s_previous);
+    }
+    PausedFileOpen(const PausedFileOpen&) = delete;
+    PausedFileOpen& operator=(const PausedFileOpen&) = delete;
+
+private:
+    static NiFile* Create(const char* path, NiFile::OpenMode mode, unsigned int bufferSize) {
+        if (path && std::string(path).find(s_name) != std::string::npos) s_gate->WaitOpen();
+        return s_previous(path, mode, bufferSize);
+    }
+    static inline std::string s_name;
+    static inline Gate* s_gate = nullptr;
+    static inline NiFile::FileCreateFunc s_previous = nullptr;
+};
+
+// Opens the gate from another thread after a while, for a client call that blocks until the
+// loading thread has passed it.
+class DelayedOpener {
+public:
+    explicit DelayedOpener(Gate* gate)
+        : thread_([gate] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              gate->Open();
+          }) {}
+    ~DelayedOpener() { thread_.join(); }
+
+private:
+    std::thread thread_;
 };
 
 // Pumps the completion queue until done() or about ten seconds have passed.
