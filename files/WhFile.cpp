@@ -29,6 +29,20 @@ void WhFile::SetEndianSwap(bool doSwap) {
     m_pfnWrite = &NoWrite;
 }
 
+void WhFile::CopyFrom(const WhFile& other) {
+    if (&other == this) return;
+    if (m_pkFile) {
+        m_pkFile->Close();
+        m_pkFile = nullptr;
+    }
+    m_uiAbsoluteCurrentPos = 0;
+    m_pfnRead = other.m_pfnRead;
+    m_pfnWrite = other.m_pfnWrite;
+    m_bOpen = other.m_bOpen;
+    m_bNameFits = other.m_bNameFits;
+    std::memcpy(m_acName, other.m_acName, sizeof(m_acName));
+}
+
 unsigned int WhFile::ReadFromFile(void* buffer, unsigned int bytes) {
     PackFileSystem* fileSystem = GetVFileSystem();
     if (!fileSystem || !m_bOpen || !m_bNameFits) return 0;

@@ -24,6 +24,10 @@ public:
     // opened the file.
     void Seek(int count) override;
     void SetEndianSwap(bool doSwap) override;
+    // Takes the other stream's read and write functions (its byte order), open flag and name. The
+    // other's file object is not shared (each stream closes its own), so the copy opens the file
+    // afresh on its first read and counts its position from there.
+    void CopyFrom(const WhFile& other);
 
 private:
     unsigned int ReadFromFile(void* buffer, unsigned int bytes);

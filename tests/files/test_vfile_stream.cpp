@@ -58,6 +58,28 @@ TEST_F(WhFileTest, SeeksMoveTheFileAndThePositionOnceOpen) {
     EXPECT_EQ(stream.Read(bytes, 8), 0u);
 }
 
+TEST_F(WhFileTest, CopyTakesNameAndByteOrderAndOpensItsOwnFile) {
+    WhFile source("data\\counting.bin");
+    source.SetEndianSwap(true);
+    uint16_t word = 0;
+    ASSERT_EQ(source.Read(&word, 2), 2u);
+
+    WhFile copy("data\\missing.bin");
+    char byte = 0;
+    EXPECT_EQ(copy.Read(&byte, 1), 0u);
+    copy.CopyFrom(source);
+    EXPECT_TRUE(copy.IsOpen());
+    EXPECT_EQ(copy.GetPosition(), 0u);
+    // Swapped like its source, from the start of its own file.
+    uint16_t copied = 0;
+    const unsigned int size = 2;
+    ASSERT_EQ(copy.BinaryRead(&copied, 2, &size, 1), 2u);
+    EXPECT_EQ(copied, 0x0001);
+    // The source's file and position are its own still.
+    ASSERT_EQ(source.Read(&byte, 1), 1u);
+    EXPECT_EQ(byte, 2);
+}
+
 TEST_F(WhFileTest, AMissingFileIsTriedAgainOnEveryRead) {
     WhFile stream("data\\late.bin");
     EXPECT_TRUE(stream.IsOpen());
