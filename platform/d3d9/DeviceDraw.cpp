@@ -37,15 +37,14 @@ GLenum ModeOf(D3DPRIMITIVETYPE type) {
   }
 }
 
-// Bytes before the texture coordinates, and the size of one vertex, of an FVF.
+// Where the elements that a draw reads lie in an FVF vertex; the stride is the caller's.
 struct FvfLayout {
   UINT position = 0;  // components of the position read (3 or 4)
-  UINT normal = 0, psize = 0, diffuse = 0, specular = 0, texcoords = 0;  // byte offsets
+  UINT normal = 0, diffuse = 0, specular = 0;  // byte offsets
   bool hasNormal = false, hasDiffuse = false, hasSpecular = false;
   UINT texCount = 0;
   UINT texOffset[8] = {};
   UINT texSize[8] = {};
-  UINT size = 0;
 };
 
 FvfLayout LayoutOf(DWORD fvf) {
@@ -68,10 +67,7 @@ FvfLayout LayoutOf(DWORD fvf) {
     layout.normal = offset;
     offset += 12;
   }
-  if (fvf & D3DFVF_PSIZE) {
-    layout.psize = offset;
-    offset += 4;
-  }
+  if (fvf & D3DFVF_PSIZE) offset += 4;  // point sizes are not read
   if (fvf & D3DFVF_DIFFUSE) {
     layout.hasDiffuse = true;
     layout.diffuse = offset;
@@ -89,7 +85,6 @@ FvfLayout LayoutOf(DWORD fvf) {
     layout.texOffset[i] = offset;
     offset += 4 * layout.texSize[i];
   }
-  layout.size = offset;
   return layout;
 }
 
