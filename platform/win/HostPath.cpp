@@ -1,6 +1,7 @@
 // The translation of Windows paths to host paths, the drive table and the current directory.
 
 #include "platform/win/HostPath.h"
+#include "platform/win/PathText.h"
 #include "platform/win/WinKernel.h"
 #include "platform/win/WinTestHooks.h"
 
@@ -35,15 +36,9 @@ PathState& State()
     return *state;
 }
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
-char FoldCase(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using petwin::FoldCase;
+using petwin::IsSeparator;
+using petwin::JoinHost;
 
 bool EqualsIgnoringCase(const std::string& a, const char* b)
 {
@@ -162,11 +157,6 @@ bool Resolve(const char* text, WindowsPath& path)
         path.components.clear();
     AppendComponents(text, path);
     return true;
-}
-
-std::string JoinHost(const std::string& folder, const std::string& name)
-{
-    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 bool Exists(const std::string& hostPath)

@@ -1,6 +1,7 @@
 // Directory search and file attributes.
 
 #include "platform/win/HostPath.h"
+#include "platform/win/PathText.h"
 #include "platform/win/WinHandles.h"
 #include "platform/win/WinKernel.h"
 
@@ -15,10 +16,9 @@
 
 namespace {
 
-char FoldCase(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using petwin::FoldCase;
+using petwin::IsSeparator;
+using petwin::JoinHost;
 
 // "*" matches any run of characters, "?" any one; letters A to Z match either case.
 bool MatchWildcard(const char* pattern, const char* name)
@@ -109,11 +109,6 @@ struct FindSearch : petwin::KernelObject {
     size_t next = 0;
 };
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
 // Every entry of the folder whose name matches pattern, in name order.
 std::vector<FoundEntry> ListMatches(const std::string& hostFolder, const std::string& pattern)
 {
@@ -128,8 +123,7 @@ std::vector<FoundEntry> ListMatches(const std::string& hostFolder, const std::st
             continue;
         FoundEntry found;
         found.name = entry->d_name;
-        std::string full = hostFolder == "/" ? "/" + found.name : hostFolder + "/" + found.name;
-        if (stat(full.c_str(), &found.st) == 0)
+        if (stat(JoinHost(hostFolder, found.name).c_str(), &found.st) == 0)
             entries.push_back(std::move(found));
     }
     closedir(dir);
