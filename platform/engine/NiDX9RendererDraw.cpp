@@ -19,6 +19,7 @@
 #include "platform/engine/NiTextureEffect.h"
 #include "platform/engine/NiTexturingProperty.h"
 #include "platform/engine/NiTriShape.h"
+#include "platform/engine/NiTriStripsWalk.h"
 #include "platform/engine/NiVertexColorProperty.h"
 #include "platform/engine/NiWireframeProperty.h"
 #include "platform/engine/NiZBufferProperty.h"
@@ -519,12 +520,20 @@ void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
         direct = list[i] < vertices;
     if (!direct) {
         m_kIndexScratch.clear();
-        for (unsigned short i = 0; i < count; ++i) {
-            unsigned short i0, i1, i2;
-            if (triData->GetTriangleIndices(i, i0, i1, i2) && i0 < vertices && i1 < vertices && i2 < vertices) {
+        const auto keep = [&](unsigned short i0, unsigned short i1, unsigned short i2) {
+            if (i0 < vertices && i1 < vertices && i2 < vertices) {
                 m_kIndexScratch.push_back(i0);
                 m_kIndexScratch.push_back(i1);
                 m_kIndexScratch.push_back(i2);
+            }
+        };
+        if (const NiTriStripsData* strips = NiDynamicCast(NiTriStripsData, triData)) {
+            NiForEachStripTriangle(*strips, count, keep);
+        } else {
+            for (unsigned short i = 0; i < count; ++i) {
+                unsigned short i0, i1, i2;
+                if (triData->GetTriangleIndices(i, i0, i1, i2))
+                    keep(i0, i1, i2);
             }
         }
         list = m_kIndexScratch.data();

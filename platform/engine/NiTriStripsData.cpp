@@ -1,5 +1,7 @@
 #include "platform/engine/NiTriStripsData.h"
 
+#include "platform/engine/NiTriStripsWalk.h"
+
 namespace {
 
 unsigned short CountTriangles(unsigned short strips, const unsigned short* lengths) {
@@ -46,16 +48,7 @@ bool NiTriStripsData::GetTriangleIndices(unsigned short i, unsigned short& i0, u
         unsigned int length = m_pusStripLengths[s];
         unsigned int inStrip = length >= 3 ? length - 2 : 0;
         if (remaining < inStrip) {
-            const unsigned short* corners = m_pusStripLists + start + remaining;
-            i0 = corners[0];
-            // Every second triangle of a strip winds the other way; swapping keeps one facing.
-            if (remaining & 1) {
-                i1 = corners[2];
-                i2 = corners[1];
-            } else {
-                i1 = corners[1];
-                i2 = corners[2];
-            }
+            NiStripTriangleCorners(m_pusStripLists + start + remaining, (remaining & 1) != 0, i0, i1, i2);
             return true;
         }
         remaining -= inStrip;

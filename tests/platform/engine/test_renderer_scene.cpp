@@ -1,6 +1,7 @@
 // The renderer draws a scene for real: a lit, textured, fogged quad with an alpha-blended quad in
 // front of it, checked pixel by pixel in a headless frame; the sorter draws blending geometry back
-// to front; geometry whose texture could not be copied draws untextured.
+// to front; geometry whose texture could not be copied draws untextured; strips draw every triangle
+// facing the camera.
 
 #include "RendererTestScene.h"
 
@@ -13,6 +14,7 @@
 #include "platform/engine/NiPixelData.h"
 #include "platform/engine/NiSourceTexture.h"
 #include "platform/engine/NiTexturingProperty.h"
+#include "platform/engine/NiTriStrips.h"
 
 namespace renderertest {
 namespace {
@@ -180,6 +182,37 @@ TEST_F(SceneTest, ATextureWhoseCopyFailedDrawsAsNoTexture) {
     ASSERT_TRUE(DrawFrame(m_spRoot, camera));
     EXPECT_TRUE(texture->GetRendererData());
     EXPECT_TRUE(NearColor(At(ReadFrame(), 16, 32), Rgb{255, 0, 0}, 2));
+}
+
+TEST_F(SceneTest, StripsDrawEveryTriangleFacingTheCamera) {
+    // MakeQuad's corners (bottom-left, bottom-right, top-right, top-left) as two strips: the
+    // lower-left half alone, then a degenerate triangle and the upper-right half, whose second
+    // place in its strip flips its winding back. A triangle wound the wrong way would be culled.
+    NiTriShapePtr corners = MakeQuad(10.0f, 0.0f, 0.0f, 3.0f, false, false);
+    NiPoint3* vertices = NiAlloc<NiPoint3>(4);
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = corners->GetModelData()->GetVertices()[i];
+    unsigned short* lengths = NiAlloc<unsigned short>(2);
+    lengths[0] = 3;
+    lengths[1] = 4;
+    unsigned short* lists = NiAlloc<unsigned short>(7);
+    const unsigned short strip[7] = {0, 1, 3, 1, 1, 3, 2};
+    for (int i = 0; i < 7; ++i)
+        lists[i] = strip[i];
+    NiTriStripsPtr strips =
+        new NiTriStrips(new NiTriStripsData(4, vertices, nullptr, nullptr, nullptr, 0, 2, lengths, lists));
+    strips->GetModelData()->ComputeBound();
+    strips->AttachProperty(MakeMaterial(NiColor(0.0f, 0.0f, 0.0f), NiColor(1.0f, 1.0f, 0.0f), 1.0f));
+    m_spRoot->AttachChild(strips);
+    Finish();
+    NiCameraPtr camera = MakeCamera();
+    ASSERT_TRUE(DrawFrame(m_spRoot, camera));
+
+    const std::vector<uint32_t> frame = ReadFrame();
+    const Rgb yellow{255, 255, 0};
+    EXPECT_TRUE(NearColor(At(frame, 16, 48), yellow, 2)) << "lower-left half";
+    EXPECT_TRUE(NearColor(At(frame, 48, 16), yellow, 2)) << "upper-right half";
+    EXPECT_TRUE(NearColor(At(frame, 2, 2), Rgb{128, 128, 128}, 2)) << "background";
 }
 
 }  // namespace
