@@ -71,6 +71,36 @@ TEST_F(DeviceTest, TextureFormatsRoundTrip) {
   }
 }
 
+TEST_F(DeviceTest, BlockSurfaceReadsBackOnlyTheTexelsInsideIt) {
+  // 6 x 6 texels in 2 x 2 DXT1 blocks, red and blue alternating; the right and bottom blocks
+  // hold texels outside the surface, which must not land in the rows read back.
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(6, 6, D3DFMT_DXT1, D3DPOOL_SYSTEMMEM, &surface, nullptr), D3D_OK);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+  ASSERT_EQ(locked.Pitch, 16);
+  for (int by = 0; by < 2; ++by) {
+    for (int bx = 0; bx < 2; ++bx) {
+      const uint8_t index = (bx + by) % 2 ? 0x55 : 0x00;  // every texel colour 1 (blue) or 0 (red)
+      const uint8_t block[8] = {0x00, 0xF8, 0x1F, 0x00, index, index, index, index};
+      std::memcpy(static_cast<uint8_t*>(locked.pBits) + by * locked.Pitch + bx * 8, block, 8);
+    }
+  }
+  ASSERT_EQ(surface->UnlockRect(), D3D_OK);
+  std::vector<uint32_t> pixels;
+  UINT w = 0, h = 0;
+  ASSERT_TRUE(d3d9test::ReadSurface(surface, pixels, w, h));
+  ASSERT_EQ(w, 6u);
+  ASSERT_EQ(h, 6u);
+  for (UINT y = 0; y < h; ++y) {
+    for (UINT x = 0; x < w; ++x) {
+      const uint32_t expected = (x / 4 + y / 4) % 2 ? 0xFF0000FFu : 0xFFFF0000u;
+      EXPECT_EQ(pixels[y * w + x], expected) << x << ", " << y;
+    }
+  }
+  surface->Release();
+}
+
 TEST_F(DeviceTest, MipLevelsAndSubRectangleLocks) {
   IDirect3DTexture9* texture = nullptr;
   ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
