@@ -2,6 +2,8 @@
 
 #include "platform/d3d9/ImageCodec.h"
 
+#include <algorithm>
+
 namespace {
 
 const GlFormat kFormats[] = {
@@ -153,16 +155,12 @@ UINT FormatRowCount(const GlFormat& format, UINT height) {
 void DecodeToArgb(const GlFormat& format, const uint8_t* bits, UINT pitch, UINT width, UINT height,
                   uint32_t* out) {
   if (format.blockBytes) {
-    uint32_t texels[16];
-    for (UINT by = 0; by < (height + 3) / 4; ++by) {
-      for (UINT bx = 0; bx < (width + 3) / 4; ++bx) {
-        DecodeDxtBlock(BlockFormatOf(format.format), bits + by * pitch + bx * format.blockBytes, texels);
-        for (UINT y = 0; y < 4 && by * 4 + y < height; ++y) {
-          for (UINT x = 0; x < 4 && bx * 4 + x < width; ++x) {
-            out[(by * 4 + y) * width + bx * 4 + x] = texels[y * 4 + x];
-          }
-        }
-      }
+    // A row of blocks at a time, so that the source pitch holds.
+    const ImageFormat blocks = BlockFormatOf(format.format);
+    for (UINT by = 0; by * 4 < height; ++by) {
+      DecodeDxtSurface(blocks, bits + static_cast<size_t>(by) * pitch, width, std::min(4u, height - by * 4),
+                       reinterpret_cast<uint8_t*>(out + static_cast<size_t>(by) * 4 * width),
+                       static_cast<size_t>(width) * 4);
     }
     return;
   }
