@@ -30,12 +30,11 @@ bool WorldDB::AddSector(NiAVObject* node)
     const float r = bound.GetRadius();
     const Rect2D rect{c.x - 2.0f * r, c.x + 2.0f * r, c.y - 2.0f * r, c.y + 2.0f * r};
 
-    // A bound read from level data must not size a table beyond reason.
+    // A bound read from level data must not size a table beyond reason; a bound that is not finite
+    // gives a span that is not finite, which TableSize reports as -1.
     const int64_t navCells = GridDB::TableSize(rect, navCellSize_);
     const int64_t sceneCells = GridDB::TableSize(rect, sceneCellSize_);
-    if (!std::isfinite(rect.minX) || !std::isfinite(rect.maxX) || !std::isfinite(rect.minY) ||
-        !std::isfinite(rect.maxY) || navCells < 0 || navCells > GridDB::kMaxCells || sceneCells < 0 ||
-        sceneCells > GridDB::kMaxCells)
+    if (navCells < 0 || navCells > GridDB::kMaxCells || sceneCells < 0 || sceneCells > GridDB::kMaxCells)
         return false;
 
     AddSectorRect(rect, navCellSize_, sceneCellSize_);
