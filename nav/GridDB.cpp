@@ -1,5 +1,6 @@
 #include "nav/GridDB.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GFX {
@@ -75,18 +76,10 @@ bool GridDB::GetCell(float x, float y, GridDBCell*& cell) const
         return false;
     if (columns_ == 0 || rows_ == 0)
         return false;
-    // A coordinate a hair below the maximum edge can scale to the count itself: it belongs to the
-    // last cell, not past the table.
-    int column = ClampedFloor((x - rect_.minX) * invCellSize_, columns_, 0);
-    int row = ClampedFloor((y - rect_.minY) * invCellSize_, rows_, 0);
-    if (column >= columns_)
-        column = columns_ - 1;
-    if (row >= rows_)
-        row = rows_ - 1;
-    if (column < 0)
-        column = 0;
-    if (row < 0)
-        row = 0;
+    // The range test above keeps both offsets at or above 0. A coordinate a hair below the maximum
+    // edge can scale to the count itself: it belongs to the last cell, not past the table.
+    const int column = std::min(ClampedFloor((x - rect_.minX) * invCellSize_, columns_, 0), columns_ - 1);
+    const int row = std::min(ClampedFloor((y - rect_.minY) * invCellSize_, rows_, 0), rows_ - 1);
     cell = CellAt(column, row);
     return true;
 }
