@@ -105,7 +105,7 @@ bool Path::GetCurrentPoint(NiPoint3& out) const
 
 bool Path::GetNextPoint(NiPoint3& out) const
 {
-    if (count_ == 0 || index_ == count_ - 1 || index_ < 0 || index_ + 1 >= count_)
+    if (count_ == 0 || index_ >= count_ - 1 || index_ < 0)
         return false;
     out = PositionOf(points_[index_ + 1]);
     return true;

@@ -117,6 +117,16 @@ TEST(Path, EndPredicatesAndCursorPoints)
     EXPECT_TRUE(MakePath({{1, 1, 1}}).IsNearEnd());
     EXPECT_TRUE(Path().IsNearEnd());
     EXPECT_FALSE(Path().GetCurrentPoint(p));
+
+    // A count lowered under the index leaves the walker at its end, reading nothing past the count.
+    Path shrunk = MakePath({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+    shrunk.Advance(3.5f);
+    shrunk.Resize(2);
+    EXPECT_EQ(shrunk.GetIndex(), 3);
+    EXPECT_TRUE(shrunk.IsAtEnd());
+    EXPECT_FALSE(shrunk.GetCurrentPoint(p));
+    EXPECT_FALSE(shrunk.GetNextPoint(p));
+    ExpectPoint(shrunk.Advance(1.0f), 1, 0, 0);
 }
 
 TEST(Path, MatchesCursorTellsWhetherAPositionLiesAhead)
