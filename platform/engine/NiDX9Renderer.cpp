@@ -15,6 +15,26 @@ namespace {
 
 NiDX9Renderer* g_pkCurrentRenderer = nullptr;
 
+// The two notification lists hold (function, data) pairs of different function types.
+template <class Entry, class Func>
+void AddNotification(std::vector<Entry>& list, Func func, void* data) {
+    if (!func)
+        return;
+    const auto same = [&](const Entry& entry) { return entry.func == func && entry.data == data; };
+    if (std::none_of(list.begin(), list.end(), same))
+        list.push_back({func, data});
+}
+
+template <class Entry, class Func>
+bool RemoveNotification(std::vector<Entry>& list, Func func, void* data) {
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const Entry& entry) { return entry.func == func && entry.data == data; });
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
 }  // namespace
 
 NiDX9Renderer::NiDX9Renderer() = default;
@@ -176,44 +196,20 @@ void NiDX9Renderer::UnregisterDeviceObject(NiDX9DeviceObject* object) {
 
 void NiDX9Renderer::AddResetNotificationFunc(ResetNotificationFunc func, void* data) {
     NiTestCallLogRecord("NiDX9Renderer::AddResetNotificationFunc");
-    if (!func)
-        return;
-    for (const ResetNotification& notification : m_kResetNotifications) {
-        if (notification.func == func && notification.data == data)
-            return;
-    }
-    m_kResetNotifications.push_back({func, data});
+    AddNotification(m_kResetNotifications, func, data);
 }
 
 bool NiDX9Renderer::RemoveResetNotificationFunc(ResetNotificationFunc func, void* data) {
-    for (auto it = m_kResetNotifications.begin(); it != m_kResetNotifications.end(); ++it) {
-        if (it->func == func && it->data == data) {
-            m_kResetNotifications.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return RemoveNotification(m_kResetNotifications, func, data);
 }
 
 void NiDX9Renderer::AddLostDeviceNotificationFunc(LostDeviceNotificationFunc func, void* data) {
     NiTestCallLogRecord("NiDX9Renderer::AddLostDeviceNotificationFunc");
-    if (!func)
-        return;
-    for (const LostDeviceNotification& notification : m_kLostDeviceNotifications) {
-        if (notification.func == func && notification.data == data)
-            return;
-    }
-    m_kLostDeviceNotifications.push_back({func, data});
+    AddNotification(m_kLostDeviceNotifications, func, data);
 }
 
 bool NiDX9Renderer::RemoveLostDeviceNotificationFunc(LostDeviceNotificationFunc func, void* data) {
-    for (auto it = m_kLostDeviceNotifications.begin(); it != m_kLostDeviceNotifications.end(); ++it) {
-        if (it->func == func && it->data == data) {
-            m_kLostDeviceNotifications.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return RemoveNotification(m_kLostDeviceNotifications, func, data);
 }
 
 void NiDX9Renderer::SetBackgroundColor(const NiColor& color) {
