@@ -16,31 +16,23 @@ void NiDX9TextureData::SetD3DTexture(IDirect3DBaseTexture9* texture) {
     m_uiHeight = 0;
     if (!texture)
         return;
+    // Every kind answers the size of its first level; only the description's type differs.
+    const auto keepSize = [this](auto* typed, auto desc) {
+        if (SUCCEEDED(typed->GetLevelDesc(0, &desc))) {
+            m_uiWidth = desc.Width;
+            m_uiHeight = desc.Height;
+        }
+    };
     switch (texture->GetType()) {
-    case D3DRTYPE_TEXTURE: {
-        D3DSURFACE_DESC desc{};
-        if (SUCCEEDED(static_cast<IDirect3DTexture9*>(texture)->GetLevelDesc(0, &desc))) {
-            m_uiWidth = desc.Width;
-            m_uiHeight = desc.Height;
-        }
+    case D3DRTYPE_TEXTURE:
+        keepSize(static_cast<IDirect3DTexture9*>(texture), D3DSURFACE_DESC{});
         break;
-    }
-    case D3DRTYPE_CUBETEXTURE: {
-        D3DSURFACE_DESC desc{};
-        if (SUCCEEDED(static_cast<IDirect3DCubeTexture9*>(texture)->GetLevelDesc(0, &desc))) {
-            m_uiWidth = desc.Width;
-            m_uiHeight = desc.Height;
-        }
+    case D3DRTYPE_CUBETEXTURE:
+        keepSize(static_cast<IDirect3DCubeTexture9*>(texture), D3DSURFACE_DESC{});
         break;
-    }
-    case D3DRTYPE_VOLUMETEXTURE: {
-        D3DVOLUME_DESC desc{};
-        if (SUCCEEDED(static_cast<IDirect3DVolumeTexture9*>(texture)->GetLevelDesc(0, &desc))) {
-            m_uiWidth = desc.Width;
-            m_uiHeight = desc.Height;
-        }
+    case D3DRTYPE_VOLUMETEXTURE:
+        keepSize(static_cast<IDirect3DVolumeTexture9*>(texture), D3DVOLUME_DESC{});
         break;
-    }
     default:
         break;
     }
