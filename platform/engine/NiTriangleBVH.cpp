@@ -126,15 +126,24 @@ unsigned int NiTriangleBVH::Raycast(const NiPoint3& origin, const NiPoint3& dire
         return 0;
     NiPoint3 inverse(1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z);
     float tMax = std::numeric_limits<float>::infinity();
-    // Depth is at most about log2(65535 / LEAF_SIZE) levels; 64 entries are ample.
-    unsigned int stack[64];
-    unsigned int depth = 0;
-    stack[depth++] = 0;
-    while (depth > 0) {
-        const Node& node = m_kNodes[stack[--depth]];
+    // A node is pushed only once the ray meets its box, with the distance where it enters.
+    struct Pending {
+        unsigned int node;
         float entry;
-        if (!NiRayIntersectBox(origin, inverse, node.boxMin, node.boxMax, tMax, entry))
+    };
+    // Depth is at most about log2(65535 / LEAF_SIZE) levels; 64 entries are ample.
+    Pending stack[64];
+    unsigned int depth = 0;
+    float rootEntry;
+    if (!NiRayIntersectBox(origin, inverse, m_kNodes[0].boxMin, m_kNodes[0].boxMax, tMax, rootEntry))
+        return 0;
+    stack[depth++] = {0, rootEntry};
+    while (depth > 0) {
+        const Pending pending = stack[--depth];
+        // A nearer hit found since the push may have put the box out of reach.
+        if (pending.entry > tMax)
             continue;
+        const Node& node = m_kNodes[pending.node];
         if (node.count > 0) {
             for (unsigned int i = node.first; i < node.first + node.count; ++i) {
                 const Triangle& triangle = m_kTriangles[i];
@@ -156,12 +165,12 @@ unsigned int NiTriangleBVH::Raycast(const NiPoint3& origin, const NiPoint3& dire
         bool hitRight = NiRayIntersectBox(origin, inverse, m_kNodes[right].boxMin, m_kNodes[right].boxMax, tMax, rightEntry);
         if (hitLeft && hitRight) {
             bool leftFirst = leftEntry <= rightEntry;
-            stack[depth++] = leftFirst ? right : left;
-            stack[depth++] = leftFirst ? left : right;
+            stack[depth++] = leftFirst ? Pending{right, rightEntry} : Pending{left, leftEntry};
+            stack[depth++] = leftFirst ? Pending{left, leftEntry} : Pending{right, rightEntry};
         } else if (hitLeft) {
-            stack[depth++] = left;
+            stack[depth++] = {left, leftEntry};
         } else if (hitRight) {
-            stack[depth++] = right;
+            stack[depth++] = {right, rightEntry};
         }
     }
     return static_cast<unsigned int>(hits.size() - start);
