@@ -198,6 +198,7 @@ private:
     // Drawing (NiDX9RendererDraw.cpp).
     void ApplyProperties(const NiPropertyState& state, bool hasNormals);
     void ApplyLights(const NiDynamicEffectState* effects);
+    void ApplyMaterialShader(const NiPropertyState& state);
     void ApplyTextures(const NiPropertyState& state, const NiDynamicEffectState* effects,
                        unsigned short textureSets);
     void DrawGeometryData(NiGeometry* geometry);

@@ -14,6 +14,8 @@
 #include "platform/engine/NiMaterialProperty.h"
 #include "platform/engine/NiPropertyState.h"
 #include "platform/engine/NiRenderTargetGroup.h"
+#include "platform/engine/NiShaderFactory.h"
+#include "platform/engine/NiSkinInstance.h"
 #include "platform/engine/NiSourceTexture.h"
 #include "platform/engine/NiStencilProperty.h"
 #include "platform/engine/NiTextureEffect.h"
@@ -206,7 +208,18 @@ void NiDX9Renderer::RenderImmediate(NiGeometry* geometry) {
     ApplyProperties(*state, data->GetNormals() != nullptr);
     ApplyLights(effects);
     ApplyTextures(*state, effects, data->GetTextureSets());
+    ApplyMaterialShader(*state);
     DrawGeometryData(geometry);
+}
+
+// A material named after a loaded shader gets the shader's states over the properties' own. The
+// shader's states stay set for later draws only where no property or texture step sets them again.
+void NiDX9Renderer::ApplyMaterialShader(const NiPropertyState& state) {
+    const NiMaterialProperty* material = state.GetMaterial();
+    if (!material || !material->GetName().Exists() || NiShaderFactory::GetLibraryCount() == 0)
+        return;
+    if (const NiD3DShader* shader = NiShaderFactory::FindShader(material->GetName()))
+        shader->Apply(m_pkD3DDevice9);
 }
 
 void NiDX9Renderer::ApplyProperties(const NiPropertyState& state, bool hasNormals) {
@@ -456,8 +469,11 @@ void NiDX9Renderer::ApplyTextures(const NiPropertyState& state, const NiDynamicE
 void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
     const NiGeometryData* data = geometry->GetModelData();
     const unsigned short vertices = data->GetActiveVertexCount();
-    const NiPoint3* positions = data->GetVertices();
-    const NiPoint3* normals = data->GetNormals();
+    // A skinned geometry draws the positions and normals its bones give it.
+    const NiPoint3* positions = nullptr;
+    const NiPoint3* normals = nullptr;
+    if (!NiSkinInstance::GetDeformedVertices(*geometry, positions, normals))
+        return;
     const NiColorA* colors = data->GetColors();
     const unsigned short sets = std::min<unsigned short>(data->GetTextureSets(), MAX_TEXTURE_SETS);
 
