@@ -145,13 +145,3 @@ bool NavCell::LinkSharedEdge(const NavVec3& a, const NavVec3& b, NavCell* caller
     }
     return false;
 }
-
-int NavCell::LinkIndexOf(const NavCell* cell) const
-{
-    if (!cell)
-        return -1;
-    for (int e = 0; e < 3; ++e)
-        if (link[e] == cell)
-            return e;
-    return -1;
-}

@@ -78,6 +78,7 @@ public:
     NavVec3 wallMidpoint[3];
 
 private:
-    // The index of the link that is cell, or -1.
-    int LinkIndexOf(const NavCell* cell) const;
+    // The wall whose link is caller becomes the entry wall; when caller is none of the links, the
+    // entry wall keeps its value.
+    void TakeEntryWall(const NavCell* caller);
 };

@@ -13,6 +13,18 @@ void NavCell::EstimateCost(const NavVec3& goal)
                           std::fabs(goal.z - centroid.z)});
 }
 
+void NavCell::TakeEntryWall(const NavCell* caller)
+{
+    if (!caller)
+        return;
+    for (uint32_t e = 0; e < 3; ++e) {
+        if (link[e] == caller) {
+            entryWall = e;
+            return;
+        }
+    }
+}
+
 bool NavCell::Relax(NavHeap& heap, NavCell* caller, float cost)
 {
     if (searchNumber != heap.SearchNumber()) {
@@ -21,9 +33,7 @@ bool NavCell::Relax(NavHeap& heap, NavCell* caller, float cost)
             open = 1;
             EstimateCost(heap.Goal());
             arrivalCost = cost;
-            const int wall = LinkIndexOf(caller);
-            if (wall >= 0)
-                entryWall = static_cast<uint32_t>(wall);
+            TakeEntryWall(caller);
         } else {
             open = 0;
             arrivalCost = 0.0f;
@@ -35,9 +45,7 @@ bool NavCell::Relax(NavHeap& heap, NavCell* caller, float cost)
     }
     if (open && cost < arrivalCost) {
         arrivalCost = cost;
-        const int wall = LinkIndexOf(caller);
-        if (wall >= 0)
-            entryWall = static_cast<uint32_t>(wall);
+        TakeEntryWall(caller);
         heap.AdjustCell(this);
         return true;
     }
