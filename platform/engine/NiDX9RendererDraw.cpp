@@ -21,7 +21,7 @@
 #include "platform/engine/NiTextureEffect.h"
 #include "platform/engine/NiTexturingProperty.h"
 #include "platform/engine/NiTriShape.h"
-#include "platform/engine/NiTriStripsWalk.h"
+#include "platform/engine/NiTriangleWalk.h"
 #include "platform/engine/NiVertexColorProperty.h"
 #include "platform/engine/NiWireframeProperty.h"
 #include "platform/engine/NiZBufferProperty.h"
@@ -536,22 +536,14 @@ void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
         direct = list[i] < vertices;
     if (!direct) {
         m_kIndexScratch.clear();
-        const auto keep = [&](unsigned short i0, unsigned short i1, unsigned short i2) {
+        NiForEachTriangle(*triData, count, [&](unsigned short, unsigned short i0, unsigned short i1, unsigned short i2) {
             if (i0 < vertices && i1 < vertices && i2 < vertices) {
                 m_kIndexScratch.push_back(i0);
                 m_kIndexScratch.push_back(i1);
                 m_kIndexScratch.push_back(i2);
             }
-        };
-        if (const NiTriStripsData* strips = NiDynamicCast(NiTriStripsData, triData)) {
-            NiForEachStripTriangle(*strips, count, keep);
-        } else {
-            for (unsigned short i = 0; i < count; ++i) {
-                unsigned short i0, i1, i2;
-                if (triData->GetTriangleIndices(i, i0, i1, i2))
-                    keep(i0, i1, i2);
-            }
-        }
+            return true;
+        });
         list = m_kIndexScratch.data();
     }
     const UINT drawn = direct ? count : static_cast<UINT>(m_kIndexScratch.size() / 3);

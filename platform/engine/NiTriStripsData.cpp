@@ -1,6 +1,6 @@
 #include "platform/engine/NiTriStripsData.h"
 
-#include "platform/engine/NiTriStripsWalk.h"
+#include "platform/engine/NiTriangleWalk.h"
 
 namespace {
 

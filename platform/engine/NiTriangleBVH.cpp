@@ -2,6 +2,7 @@
 
 #include "platform/engine/NiRay.h"
 #include "platform/engine/NiTriShapeData.h"
+#include "platform/engine/NiTriangleWalk.h"
 
 #include <algorithm>
 #include <limits>
@@ -45,15 +46,13 @@ NiTriangleBVH* NiTriangleBVH::Build(const NiTriBasedGeomData& data) {
     const NiPoint3* vertices = data.GetVertices();
     if (vertices) {
         tree->m_kTriangles.reserve(tree->m_usActiveTriangles);
-        for (unsigned short i = 0; i < tree->m_usActiveTriangles; ++i) {
-            unsigned short i0, i1, i2;
-            if (!data.GetTriangleIndices(i, i0, i1, i2))
-                break;
-            unsigned short limit = tree->m_usActiveVertices;
-            if (i0 >= limit || i1 >= limit || i2 >= limit)
-                continue;
-            tree->m_kTriangles.push_back({vertices[i0], vertices[i1], vertices[i2], i});
-        }
+        const unsigned short limit = tree->m_usActiveVertices;
+        NiForEachTriangle(data, tree->m_usActiveTriangles,
+                          [&](unsigned short i, unsigned short i0, unsigned short i1, unsigned short i2) {
+                              if (i0 < limit && i1 < limit && i2 < limit)
+                                  tree->m_kTriangles.push_back({vertices[i0], vertices[i1], vertices[i2], i});
+                              return true;
+                          });
     }
     std::vector<NiPoint3> centroids;
     centroids.reserve(tree->m_kTriangles.size());
@@ -183,20 +182,18 @@ unsigned int NiTriangleBVH::RaycastAll(const NiTriBasedGeomData& data, const NiP
     if (!vertices)
         return 0;
     float tMax = std::numeric_limits<float>::infinity();
-    unsigned short limit = data.GetActiveVertexCount();
-    for (unsigned short i = 0; i < data.GetActiveTriangleCount(); ++i) {
-        unsigned short i0, i1, i2;
-        if (!data.GetTriangleIndices(i, i0, i1, i2))
-            break;
-        if (i0 >= limit || i1 >= limit || i2 >= limit)
-            continue;
-        Hit hit;
-        if (!TestTriangle(origin, direction, vertices[i0], vertices[i1], vertices[i2], i, bothFaces, hit))
-            continue;
-        if (mode == NEAREST && hit.t > tMax)
-            continue;
-        if (Record(hit, mode, hits, start, tMax))
-            break;
-    }
+    const unsigned short limit = data.GetActiveVertexCount();
+    NiForEachTriangle(data, data.GetActiveTriangleCount(),
+                      [&](unsigned short i, unsigned short i0, unsigned short i1, unsigned short i2) {
+                          if (i0 >= limit || i1 >= limit || i2 >= limit)
+                              return true;
+                          Hit hit;
+                          if (!TestTriangle(origin, direction, vertices[i0], vertices[i1], vertices[i2], i, bothFaces,
+                                            hit))
+                              return true;
+                          if (mode == NEAREST && hit.t > tMax)
+                              return true;
+                          return !Record(hit, mode, hits, start, tMax);
+                      });
     return static_cast<unsigned int>(hits.size() - start);
 }

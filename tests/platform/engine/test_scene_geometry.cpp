@@ -11,11 +11,15 @@
 #include "platform/engine/NiStencilProperty.h"
 #include "platform/engine/NiTexturingProperty.h"
 #include "platform/engine/NiTriStrips.h"
+#include "platform/engine/NiTriangleWalk.h"
 #include "platform/engine/NiVertexColorProperty.h"
 #include "platform/engine/NiWireframeProperty.h"
 #include "platform/engine/NiZBufferProperty.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -78,6 +82,40 @@ TEST(SceneGeometry, StripsGiveTrianglesOfOneFacingAndAreNotTriangleShapes) {
     }
     unsigned short a, b, c;
     EXPECT_FALSE(data->GetTriangleIndices(3, a, b, c));
+}
+
+TEST(SceneGeometry, WalkingStripsGivesEachTriangleAsLookingItUpDoes) {
+    // Strips of 4, 2 (no triangle), 5 and 3 indices: 2 + 0 + 3 + 1 triangles.
+    const unsigned short stripLengths[4] = {4, 2, 5, 3};
+    const unsigned short stripList[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    unsigned short* lengths = NiAlloc<unsigned short>(4);
+    std::copy(stripLengths, stripLengths + 4, lengths);
+    unsigned short* list = NiAlloc<unsigned short>(14);
+    std::copy(stripList, stripList + 14, list);
+    NiPoint3* vertex = NiAlloc<NiPoint3>(14);
+    std::fill_n(vertex, 14, NiPoint3(0.0f, 0.0f, 0.0f));
+    NiTriStripsDataPtr data = new NiTriStripsData(14, vertex, nullptr, nullptr, nullptr, 0, 4, lengths, list);
+    ASSERT_EQ(data->GetTriangleCount(), 6);
+    // Every count up to past the end: the walk stops at the count and at the last triangle.
+    for (unsigned int count = 0; count <= 8; ++count) {
+        unsigned int walked = 0;
+        NiForEachTriangle(*data, count, [&](unsigned short i, unsigned short i0, unsigned short i1, unsigned short i2) {
+            EXPECT_EQ(i, walked);
+            unsigned short j0, j1, j2;
+            EXPECT_TRUE(data->GetTriangleIndices(i, j0, j1, j2));
+            EXPECT_EQ((std::array<unsigned short, 3>{i0, i1, i2}), (std::array<unsigned short, 3>{j0, j1, j2}))
+                << "triangle " << i;
+            ++walked;
+            return true;
+        });
+        EXPECT_EQ(walked, std::min(count, 6u)) << "count " << count;
+    }
+    // A visit that answers false ends the walk.
+    unsigned int visits = 0;
+    NiForEachTriangle(*data, 6, [&](unsigned short, unsigned short, unsigned short, unsigned short) {
+        return ++visits < 3;
+    });
+    EXPECT_EQ(visits, 3u);
 }
 
 TEST(SceneGeometry, LinesJoinTheirPointsInOrderOrByFlags) {
