@@ -32,15 +32,16 @@ void SortKeys(std::vector<Key>& keys) {
 }
 
 // The pair of keys around the time and the fraction between them. Index i with fraction 0 when the
-// time is at or outside the ends.
+// time is at or outside the ends, or not a number (a corrupt key range gives one): the search below
+// would otherwise end past the last key.
 template <class Key>
 void Bracket(const std::vector<Key>& keys, float time, size_t& index, float& fraction) {
     fraction = 0.0f;
-    if (time <= keys.front().m_fTime) {
+    if (!(time > keys.front().m_fTime)) {
         index = 0;
         return;
     }
-    if (time >= keys.back().m_fTime) {
+    if (!(time < keys.back().m_fTime)) {
         index = keys.size() - 1;
         return;
     }
