@@ -2,6 +2,8 @@
 
 #include "platform/engine/NiMemory.h"
 
+#include <climits>
+
 NiVisibleArray::NiVisibleArray(unsigned int maxSize, unsigned int growBy) : m_uiGrowBy(growBy == 0 ? 1 : growBy) {
     m_ppkArray = NiAlloc<NiGeometry*>(maxSize);
     m_uiAllocatedSize = m_ppkArray ? maxSize : 0;
@@ -13,7 +15,10 @@ NiVisibleArray::~NiVisibleArray() {
 
 bool NiVisibleArray::Add(NiGeometry& geometry) {
     if (m_uiCurrentSize == m_uiAllocatedSize) {
-        unsigned int size = m_uiAllocatedSize + m_uiGrowBy;
+        // A growth step past the count's range would wrap to a smaller block.
+        if (m_uiGrowBy > UINT_MAX - m_uiAllocatedSize)
+            return false;
+        const unsigned int size = m_uiAllocatedSize + m_uiGrowBy;
         void* grown = NiRealloc(m_ppkArray, size_t(size) * sizeof(NiGeometry*));
         if (!grown)
             return false;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -228,6 +229,17 @@ TEST(CameraCulling, VisibleArrayStartsAt1024AndGrowsBy1024) {
     EXPECT_EQ(array.GetCount(), 1025u);
     EXPECT_EQ(array.GetAt(1024), shape);
     EXPECT_EQ(array.GetAt(1025), nullptr);
+}
+
+TEST(CameraCulling, AVisibleArrayThatCannotGrowLeavesTheGeometryOut) {
+    // A growth step past the count's range is refused rather than wrapped to a smaller block.
+    NiVisibleArray array(2, UINT_MAX);
+    NiPointer<NiTriShape> shape = MakeQuad(1.0f);
+    ASSERT_TRUE(array.Add(*shape));
+    ASSERT_TRUE(array.Add(*shape));
+    EXPECT_FALSE(array.Add(*shape));
+    EXPECT_EQ(array.GetCount(), 2u);
+    EXPECT_EQ(array.GetAllocatedSize(), 2u);
 }
 
 }  // namespace
