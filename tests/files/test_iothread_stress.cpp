@@ -66,6 +66,13 @@ protected:
 
 TEST_F(LoadingStress, ShutDownHalfWayEveryResourceIsWholeOrUntouchedAndANewCacheLoadsAll) {
     Request(0, kRequests / 2);
+    // The requests may outrun the thread on a busy machine: shut down once something has finished,
+    // with most of the queue still waiting.
+    ASSERT_TRUE(PumpUntil([this] {
+        for (int i = 0; i < kResources; ++i)
+            if (cache_->GetRes(RES_NIF, Name(i))->IsLoaded()) return true;
+        return false;
+    }));
     IOThreadManager::GetInstance()->Shutdown();
 
     int finished = 0;
