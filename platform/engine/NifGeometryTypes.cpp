@@ -3,6 +3,8 @@
 // count before the data exists.
 
 #include "platform/engine/NiLines.h"
+#include "platform/engine/NiNode.h"
+#include "platform/engine/NiSkinInstance.h"
 #include "platform/engine/NiStream.h"
 #include "platform/engine/NiStreamTypes.h"
 #include "platform/engine/NiTriShape.h"
@@ -270,6 +272,34 @@ void RegisterData(bool (*loadNew)(NiStream&, NiObject*&)) {
     NiStreamRegisterType(type);
 }
 
+// The top of the scene above the object; null past 1024 levels, where the load fails anyway, so
+// that a long chain costs no more than that per walk.
+const NiAVObject* SceneTop(const NiAVObject* object) {
+    for (unsigned int depth = 0; object->GetParent(); object = object->GetParent()) {
+        if (++depth > 1024)
+            return nullptr;
+    }
+    return object;
+}
+
+// A skin does not hold its bones or its root parent, so they must be nodes of the geometry's own
+// scene, which whoever keeps the geometry keeps too; any other node would be freed after the load
+// and leave the skin pointing at it.
+bool SkinStaysInItsScene(const NiGeometry* geometry) {
+    const NiSkinInstance* skin = NiSkinInstance::GetSkinInstance(geometry);
+    if (!skin)
+        return true;
+    const NiAVObject* top = SceneTop(geometry);
+    const auto inScene = [top](const NiAVObject* node) { return !node || (top && SceneTop(node) == top); };
+    if (!inScene(skin->GetRootParent()))
+        return false;
+    for (unsigned int bone = 0; bone < skin->GetBoneCount(); ++bone) {
+        if (!inScene(skin->GetBone(bone)))
+            return false;
+    }
+    return true;
+}
+
 // Geometry: the scene-object fields and the data link, which must be data of the shape's kind.
 template <class Data>
 bool LoadGeometry(NiStream& stream, NiGeometry* geometry) {
@@ -277,6 +307,8 @@ bool LoadGeometry(NiStream& stream, NiGeometry* geometry) {
     if (!NiStreamLoadAVObject(stream, geometry) || !stream.ReadLink(data))
         return false;
     geometry->SetModelData(data);
+    // The skin joins the geometry's extra data in a step added before this one.
+    stream.AddLinkStep([geometry] { return SkinStaysInItsScene(geometry); });
     return true;
 }
 

@@ -140,3 +140,28 @@ TEST_F(AnimStream, SkinWithoutANodeForEveryBoneIsRefused) {
     EXPECT_FALSE(load.Load(folder_.WindowsPath("short.nif").c_str()));
     EXPECT_EQ(load.GetObjectCount(), 0u);
 }
+
+// A skin does not hold its bones: a bone or root parent outside the skinned geometry's own scene
+// would be freed after the load and leave the skin pointing at it.
+TEST_F(AnimStream, SkinReachingOutsideItsSceneIsRefused) {
+    struct Case {
+        const char* what;
+        void (*place)(NiSkinInstance* skin, NiAVObject* loose);
+    } cases[] = {
+        {"bone", [](NiSkinInstance* skin, NiAVObject* loose) { skin->SetBone(1, loose); }},
+        {"root parent", [](NiSkinInstance* skin, NiAVObject* loose) { skin->SetRootParent(loose); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NiNodePtr scene = MakeAnimatedScene();
+        NiNodePtr loose = new NiNode;
+        loose->SetName("loose");
+        c.place(NiSkinInstance::GetSkinInstance(NiDynamicCast(NiGeometry, scene->GetObjectByName("quad"))), loose);
+        NiStream save;
+        save.InsertObject(scene);
+        ASSERT_TRUE(save.Save(folder_.WindowsPath("loose.nif").c_str()));
+        NiStream load;
+        EXPECT_FALSE(load.Load(folder_.WindowsPath("loose.nif").c_str()));
+        EXPECT_EQ(load.GetObjectCount(), 0u);
+    }
+}
