@@ -206,7 +206,10 @@ bool LoadControllerManager(NiStream& stream, NiControllerManager* manager) {
         NiControllerSequence* sequence = nullptr;
         if (!stream.ReadLink(sequence))
             return false;
-        if (!sequence)
+        // A sequence is bound to one manager's target and does not hold its nodes: a second
+        // manager would bind it to a target the first may outlive. Until the load ends only the
+        // stream and the managers read so far hold a sequence.
+        if (!sequence || sequence->GetRefCount() > 1)
             return Fail(stream);
         // The scene is still being assembled: bound once every block is read.
         manager->AddSequence(sequence, false);

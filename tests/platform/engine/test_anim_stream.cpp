@@ -165,3 +165,33 @@ TEST_F(AnimStream, SkinReachingOutsideItsSceneIsRefused) {
         EXPECT_EQ(load.GetObjectCount(), 0u);
     }
 }
+
+// A sequence plays for one manager. Here a second manager, on a skeleton the file does not list as
+// a top-level object, binds the shared sequence last: that skeleton is freed after the load while
+// the first manager still plays the sequence into it.
+TEST_F(AnimStream, SequenceOfTwoManagersIsRefused) {
+    NiNodePtr kept = anim_fixtures::MakeSkeleton(2);
+    NiNodePtr dropped = anim_fixtures::MakeSkeleton(2);
+    NiControllerSequencePtr swing = anim_fixtures::MakeSwing("swing", 2, 2.0f, kHalfPi, 3.0f);
+    for (NiNode* root : {kept.Get(), dropped.Get()}) {
+        NiControllerManager* manager = new NiControllerManager;
+        root->PrependController(manager);
+        manager->AddSequence(swing);
+    }
+    swing->Activate(0.0f);
+    NiStream save;
+    save.InsertObject(kept);
+    save.InsertObject(dropped);
+    ASSERT_TRUE(save.Save(folder_.WindowsPath("shared.nif").c_str()));
+    // The top-level list ends the file: keep only its first entry.
+    std::string bytes = folder_.ReadFile("shared.nif");
+    ASSERT_GE(bytes.size(), 12u);
+    bytes.resize(bytes.size() - 4);
+    const uint32_t one = 1;
+    std::memcpy(&bytes[bytes.size() - 8], &one, sizeof(one));
+    folder_.WriteFile("shared.nif", bytes);
+
+    NiStream load;
+    EXPECT_FALSE(load.Load(folder_.WindowsPath("shared.nif").c_str()));
+    EXPECT_EQ(load.GetObjectCount(), 0u);
+}
