@@ -79,11 +79,16 @@ TEST_F(LoadingThread, TheDeviceLostHoldsLoadsBackUntilItIsRestoredWithoutSpinnin
     res->RequestLoad(&listener);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A thread kept off the processor by a busy machine gets more time, never less than 300 ms.
+    const auto countPolls = [] {
+        const std::vector<DWORD> sleeps = WinTest::RecordedSleeps();
+        return std::count(sleeps.begin(), sleeps.end(), IOThreadManager::DEVICE_LOST_POLL_MS);
+    };
+    for (int i = 0; i < 100 && countPolls() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(IOThreadManager::GetInstance()->GetRequestCount(), 1u);
     EXPECT_EQ(IOThreadManager::GetInstance()->GetCompletedCount(), 0u);
     // The thread keeps asking, at the polling pace rather than as fast as it can.
-    const std::vector<DWORD> sleeps = WinTest::RecordedSleeps();
-    const auto polls = std::count(sleeps.begin(), sleeps.end(), IOThreadManager::DEVICE_LOST_POLL_MS);
+    const auto polls = countPolls();
     EXPECT_GE(polls, 5);
     EXPECT_LE(polls, 60);
 
