@@ -49,12 +49,7 @@ void KfmRes::FinishLoad() {
             m_spActorManager->SetTargetAnimation(0);
         m_spActorManager->Update(0.0f);
     }
-    BeginTelling();
-    TellLoaded();
-    SetLoaded();
-    TellProcessCommands();
-    EndTelling();
-    LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", GetName().c_str());
+    TellListenersThenRunCommands();
 }
 
 NiPointer<NiControllerSequence> KfmRes::GetSequence(uint32_t id) {

@@ -50,12 +50,7 @@ void NifRes::FinishLoad() {
     if (!root)
         LogTrace(4, "ModelMgr", 4, "Error Loading nif from %s failed\n", GetName().c_str());
     m_spRoot = root;
-    BeginTelling();
-    TellLoaded();
-    SetLoaded();
-    TellProcessCommands();
-    EndTelling();
-    LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", GetName().c_str());
+    TellListenersThenRunCommands();
 }
 
 NiPointer<NiNode> NifRes::CloneScene() {

@@ -55,3 +55,12 @@ void ResObj::EndTelling() {
     m_kTelling.clear();
     m_kListeners.clear();
 }
+
+void ResObj::TellListenersThenRunCommands() {
+    BeginTelling();
+    TellLoaded();
+    SetLoaded();
+    TellProcessCommands();
+    EndTelling();
+    LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", m_kName.c_str());
+}

@@ -63,6 +63,9 @@ protected:
     void TellProcessCommands();
     // Empties the listener list.
     void EndTelling();
+    // The model kinds' last steps of a finish: every listener is told, loaded is set, every
+    // listener runs its commands, the list is emptied and the finish is logged.
+    void TellListenersThenRunCommands();
 
 private:
     uint32_t m_uiType;
