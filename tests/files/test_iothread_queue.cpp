@@ -106,8 +106,10 @@ TEST_F(LoadingThread, ShutdownLetsTheLoadInProgressEndAndDropsBothQueues) {
     queued->RequestLoad(&listener);
     ASSERT_TRUE(gate_.WaitReached());
 
+    // Shutdown must have raised its quit flag before the gate opens; half a second leaves a busy
+    // machine room to get there.
     std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         gate_.Open();
     });
     IOThreadManager::GetInstance()->Shutdown();
