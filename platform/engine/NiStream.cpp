@@ -2,11 +2,13 @@
 
 #include "platform/engine/NiBinaryStream.h"
 #include "platform/engine/NiFile.h"
+#include "platform/engine/NiNode.h"
 #include "platform/engine/NiStreamTypes.h"
 
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -18,6 +20,32 @@ struct Block {
     const uint8_t* m_pucData;
     uint32_t m_uiSize;
 };
+
+// Whether every top-level scene object is a root or lies in the tree of a top-level root. A file
+// that lists a subtree but not the tree it is in would have that tree freed once the load ends,
+// while skins and sequences of the subtree still point into it. Nodes a good walk passed are
+// remembered, so no node is walked twice.
+bool TopObjectsKeepTheirTrees(const std::vector<NiObjectPtr>& loaded, const std::vector<uint32_t>& topIds) {
+    std::unordered_set<const NiObject*> kept;
+    for (uint32_t id : topIds)
+        kept.insert(loaded[id]);
+    std::vector<const NiAVObject*> walked;
+    for (uint32_t id : topIds) {
+        const NiAVObject* object = NiDynamicCast(NiAVObject, loaded[id].Get());
+        if (!object || !object->GetParent())
+            continue;
+        walked.clear();
+        const NiAVObject* at = object->GetParent();
+        while (at && !kept.count(at)) {
+            walked.push_back(at);
+            at = at->GetParent();
+        }
+        if (!at)
+            return false;
+        kept.insert(walked.begin(), walked.end());
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -139,6 +167,7 @@ bool NiStream::LoadBytes(const std::vector<uint8_t>& bytes) {
     for (size_t i = 0; ok && i < m_kLinkSteps.size(); ++i)
         ok = m_kLinkSteps[i]();
     m_kLinkSteps.clear();
+    ok = ok && TopObjectsKeepTheirTrees(m_kLoaded, topIds);
 
     if (ok) {
         for (uint32_t id : topIds)

@@ -195,3 +195,20 @@ TEST_F(AnimStream, SequenceOfTwoManagersIsRefused) {
     EXPECT_FALSE(load.Load(folder_.WindowsPath("shared.nif").c_str()));
     EXPECT_EQ(load.GetObjectCount(), 0u);
 }
+
+// Saving the skinned geometry alone still writes its skeleton, reached through the skin, but not as
+// a top-level object: once loaded, that skeleton would be freed under the geometry's skin.
+TEST_F(AnimStream, FileListingASubtreeButNotItsTreeIsRefused) {
+    NiStream save;
+    save.InsertObject(original_->GetObjectByName("quad"));
+    ASSERT_TRUE(save.Save(folder_.WindowsPath("quad.nif").c_str()));
+    NiStream load;
+    EXPECT_FALSE(load.Load(folder_.WindowsPath("quad.nif").c_str()));
+    EXPECT_EQ(load.GetObjectCount(), 0u);
+
+    // Listed together with its tree, the same geometry loads.
+    save.InsertObject(original_);
+    ASSERT_TRUE(save.Save(folder_.WindowsPath("both.nif").c_str()));
+    EXPECT_TRUE(load.Load(folder_.WindowsPath("both.nif").c_str()));
+    EXPECT_EQ(load.GetObjectCount(), 2u);
+}
