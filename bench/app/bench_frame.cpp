@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/PetEngine.h"
+#include "bench/MedianRatio.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/engine/NiFontDescription.h"
 #include "platform/win/HostWindow.h"
@@ -102,20 +103,6 @@ void BM_EmptyFrameStraightThroughDevice(benchmark::State& state) {
     if (d3d) d3d->Release();
     DestroyHostWindow(window);
 }
-std::map<std::string, double> g_microsecondsPerFrame;
-
-// Keeps the median frame time of each benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
-                g_microsecondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 // Repetitions of both, interleaved at random, so that the machine's load does not decide the ratio.
@@ -123,19 +110,12 @@ BENCHMARK(BM_EmptyFrameThroughIApp)->Unit(benchmark::kMicrosecond)->UseRealTime(
 BENCHMARK(BM_EmptyFrameStraightThroughDevice)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto app = g_microsecondsPerFrame.find("BM_EmptyFrameThroughIApp");
-    const auto device = g_microsecondsPerFrame.find("BM_EmptyFrameStraightThroughDevice");
-    if (app != g_microsecondsPerFrame.end() && device != g_microsecondsPerFrame.end()) {
+    const std::map<std::string, double> microsecondsPerFrame = petbench::RunInterleavedMedians(argc, argv);
+    const auto app = microsecondsPerFrame.find("BM_EmptyFrameThroughIApp");
+    const auto device = microsecondsPerFrame.find("BM_EmptyFrameStraightThroughDevice");
+    if (app != microsecondsPerFrame.end() && device != microsecondsPerFrame.end()) {
         std::printf("Empty frame at %d x %d (medians): IApp %.1f fps, device %.1f fps, IApp / device time %.3f (target at most 1.1)\n",
                     kWidth, kHeight, 1e6 / app->second, 1e6 / device->second, app->second / device->second);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 // 1,000 textured triangles covering a 1024 × 768 frame, drawn through the device and the same
 // drawing issued directly through OpenGL, in one run; prints both frame rates and their ratio.
+#include "bench/MedianRatio.h"
 #include "platform/d3d9/EglContext.h"
 #include "platform/d3d9/GlHeaders.h"
 #include "platform/d3d9/d3d9.h"
@@ -53,7 +54,6 @@ std::vector<uint32_t> MakeTexels() {
 
 const std::vector<Vertex> g_grid = MakeGrid();
 const std::vector<uint32_t> g_texels = MakeTexels();
-std::map<std::string, double> g_millisecondsPerFrame;
 
 void DrawThroughDevice(benchmark::State& state) {
   HWND window = CreateHostWindow("bench", kWidth, kHeight, false);
@@ -165,17 +165,6 @@ void DrawThroughOpenGl(benchmark::State& state) {
   glDeleteFramebuffers(1, &framebuffer);
 }
 
-// Keeps each benchmark's time per frame for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") g_millisecondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 // Repetitions of both, interleaved at random, so that a change in the machine's load between them
@@ -184,19 +173,12 @@ BENCHMARK(DrawThroughOpenGl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 BENCHMARK(DrawThroughDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto gl = g_millisecondsPerFrame.find("DrawThroughOpenGl");
-  const auto device = g_millisecondsPerFrame.find("DrawThroughDevice");
-  if (gl != g_millisecondsPerFrame.end() && device != g_millisecondsPerFrame.end()) {
+  const std::map<std::string, double> millisecondsPerFrame = petbench::RunInterleavedMedians(argc, argv);
+  const auto gl = millisecondsPerFrame.find("DrawThroughOpenGl");
+  const auto device = millisecondsPerFrame.find("DrawThroughDevice");
+  if (gl != millisecondsPerFrame.end() && device != millisecondsPerFrame.end()) {
     std::printf("1,000 textured triangles at %d x %d (medians): OpenGL %.1f fps, device %.1f fps, device / OpenGL time %.3f (target at most 1.25)\n",
                 kWidth, kHeight, 1e3 / gl->second, 1e3 / device->second, device->second / gl->second);
   }
-  benchmark::Shutdown();
   return 0;
 }

@@ -3,6 +3,7 @@
 // vertex layout and streaming, with the vertices built on the CPU each frame as the sprite does.
 // Both wait for the frame to finish (glFinish), so the figures are whole frames.
 
+#include "bench/MedianRatio.h"
 #include "platform/d3d9/GlHeaders.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win/Windows.h"
@@ -215,7 +216,6 @@ struct GlSide {
 DeviceSide* g_device = nullptr;
 GlSide* g_gl = nullptr;
 std::vector<Placement> g_placements;
-std::map<std::string, double> g_medianMilliseconds;  // per benchmark, over its repetitions
 
 template <typename Side>
 void RunFrames(benchmark::State& state, Side& side) {
@@ -229,17 +229,6 @@ void RunFrames(benchmark::State& state, Side& side) {
 void SpritesThroughDevice(benchmark::State& state) { RunFrames(state, *g_device); }
 
 void SpritesThroughOpenGl(benchmark::State& state) { RunFrames(state, *g_gl); }
-
-// Keeps the median frame time of each benchmark for the ratio printed at the end.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median")
-        g_medianMilliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 // Repeated and interleaved, so that a change in the machine's load does not decide the ratio.
 BENCHMARK(SpritesThroughOpenGl)
@@ -265,17 +254,10 @@ int main(int argc, char** argv) {
   g_device = &device;
   g_gl = &gl;
   g_placements = Placements();
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto ours = g_medianMilliseconds.find("SpritesThroughDevice");
-  const auto peer = g_medianMilliseconds.find("SpritesThroughOpenGl");
-  if (ours != g_medianMilliseconds.end() && peer != g_medianMilliseconds.end())
+  const std::map<std::string, double> medianMilliseconds = petbench::RunInterleavedMedians(argc, argv);
+  const auto ours = medianMilliseconds.find("SpritesThroughDevice");
+  const auto peer = medianMilliseconds.find("SpritesThroughOpenGl");
+  if (ours != medianMilliseconds.end() && peer != medianMilliseconds.end())
     std::printf(
         "%d sprites at %u x %u (medians): OpenGL %.1f fps, device %.1f fps, device / OpenGL "
         "time %.3f (target at most 1.25)\n",
