@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/TextUtil.h"
-#include "platform/engine/NiPath.h"
+#include "platform/engine/files/NiPath.h"
 #include "platform/win/Windows.h"
 
 namespace {

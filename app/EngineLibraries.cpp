@@ -4,8 +4,8 @@
 #include "files/GfxExternalAssetKFHandler.h"
 #include "files/GfxExternalAssetKFMHandler.h"
 #include "files/GfxExternalAssetNIFHandler.h"
-#include "platform/engine/NiEntityComponents.h"
-#include "platform/engine/NiEntityStaticData.h"
+#include "platform/engine/entities/NiEntityComponents.h"
+#include "platform/engine/entities/NiEntityStaticData.h"
 
 namespace {
 

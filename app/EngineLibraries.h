@@ -3,8 +3,8 @@
 // of the library's file access (CResource with the pack file system and the engine file hooks).
 // Each runs at most once between the other; a start-up after a shutdown runs again in full.
 
-#include "platform/engine/NiEntityInterface.h"
-#include "platform/engine/NiExternalAssetHandler.h"
+#include "platform/engine/entities/NiEntityInterface.h"
+#include "platform/engine/entities/NiExternalAssetHandler.h"
 
 void InitEntityLibraries();
 void ShutdownEntityLibraries();

@@ -4,7 +4,7 @@
 #include "app/GameApp.h"
 #include "app/IApp.h"
 #include "app/Timer.h"
-#include "platform/engine/NiInit.h"
+#include "platform/engine/core/NiInit.h"
 
 namespace {
 GameApp* g_app = nullptr;

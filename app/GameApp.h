@@ -11,9 +11,9 @@
 #include "app/AppPaths.h"
 #include "app/IApp.h"
 #include "platform/d3d9/d3dx9core.h"
-#include "platform/engine/NiDX9Renderer.h"
-#include "platform/engine/NiFont.h"
-#include "platform/engine/NiObject.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
+#include "platform/engine/renderer/NiFont.h"
+#include "platform/engine/core/NiObject.h"
 #include "render/Canvas.h"
 #include "render/RasterWindow.h"
 

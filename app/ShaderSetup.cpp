@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/IApp.h"
-#include "platform/engine/NSBShaderLibrary.h"
-#include "platform/engine/NSFShaderParser.h"
-#include "platform/engine/NiD3DShaderProgramFactory.h"
-#include "platform/engine/NiShaderFactory.h"
+#include "platform/engine/shaders/NSBShaderLibrary.h"
+#include "platform/engine/shaders/NSFShaderParser.h"
+#include "platform/engine/shaders/NiD3DShaderProgramFactory.h"
+#include "platform/engine/shaders/NiShaderFactory.h"
 
 namespace {
 

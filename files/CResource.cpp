@@ -8,9 +8,9 @@
 #include "files/PackFileSystem.h"
 #include "files/WhFile.h"
 #include "files/gbActorManager.h"
-#include "platform/engine/NiPath.h"
-#include "platform/engine/NiSearchPath.h"
-#include "platform/engine/NiStream.h"
+#include "platform/engine/files/NiPath.h"
+#include "platform/engine/stream/NiSearchPath.h"
+#include "platform/engine/stream/NiStream.h"
 
 namespace {
 CResource* g_resource = nullptr;

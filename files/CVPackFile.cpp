@@ -4,7 +4,7 @@
 
 #include "files/PackArchiveReader.h"
 #include "files/PackFileSystem.h"
-#include "platform/engine/NiMemory.h"
+#include "platform/engine/core/NiMemory.h"
 
 CVPackFile::~CVPackFile() { FreeBuffer(); }
 

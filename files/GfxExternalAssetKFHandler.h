@@ -1,7 +1,7 @@
 #pragma once
 // The game's KF asset handler: the engine's, as the game's own class.
 
-#include "platform/engine/NiExternalAssetKFHandler.h"
+#include "platform/engine/entities/NiExternalAssetKFHandler.h"
 
 class GfxExternalAssetKFHandler : public NiExternalAssetKFHandler {
 public:

@@ -2,7 +2,7 @@
 // The game's KFM asset handler: the engine's, except that its actor managers are gbActorManagers,
 // whose model NIF is read through the library's stream from the KFM's own folder.
 
-#include "platform/engine/NiExternalAssetKFMHandler.h"
+#include "platform/engine/entities/NiExternalAssetKFMHandler.h"
 
 class GfxExternalAssetKFMHandler : public NiExternalAssetKFMHandler {
 public:

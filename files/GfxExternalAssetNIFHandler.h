@@ -2,7 +2,7 @@
 // The game's NIF asset handler: the engine's, except that each NIF is read through the library's
 // file access (CResource), so its textures are looked for beside the model.
 
-#include "platform/engine/NiExternalAssetNIFHandler.h"
+#include "platform/engine/entities/NiExternalAssetNIFHandler.h"
 
 class GfxExternalAssetNIFHandler : public NiExternalAssetNIFHandler {
 public:

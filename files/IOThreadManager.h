@@ -6,9 +6,9 @@
 // application's release stops the thread before anything it could be loading goes, and the next use
 // after that starts a fresh thread with empty queues.
 
-#include "platform/engine/NiSemaphore.h"
-#include "platform/engine/NiThread.h"
-#include "platform/engine/NiThreadProcedure.h"
+#include "platform/engine/files/NiSemaphore.h"
+#include "platform/engine/files/NiThread.h"
+#include "platform/engine/files/NiThreadProcedure.h"
 
 #include <atomic>
 #include <cstdint>

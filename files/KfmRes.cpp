@@ -1,7 +1,7 @@
 #include "files/KfmRes.h"
 
 #include "app/LogTrace.h"
-#include "platform/engine/NiCloningProcess.h"
+#include "platform/engine/core/NiCloningProcess.h"
 
 NiImplementRTTI(KfmRes, ResObj);
 

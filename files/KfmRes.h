@@ -3,9 +3,9 @@
 // names, each read from its KF file the first time it is asked for and kept.
 
 #include "files/ResObj.h"
-#include "platform/engine/NiActorManager.h"
-#include "platform/engine/NiControllerSequence.h"
-#include "platform/engine/NiStream.h"
+#include "platform/engine/animation/NiActorManager.h"
+#include "platform/engine/animation/NiControllerSequence.h"
+#include "platform/engine/stream/NiStream.h"
 
 #include <map>
 #include <mutex>

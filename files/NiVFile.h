@@ -3,7 +3,7 @@
 // pack entry or the disk, through the engine's buffering. The library only reads engine files: a
 // file made in a writing mode is not good, so the engine sees that open fail.
 
-#include "platform/engine/NiFile.h"
+#include "platform/engine/files/NiFile.h"
 
 class CVFile;
 class PackFileSystem;

@@ -2,7 +2,7 @@
 
 #include "app/GameApp.h"
 #include "app/LogTrace.h"
-#include "platform/engine/NiCloningProcess.h"
+#include "platform/engine/core/NiCloningProcess.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // since a load on the loading thread leaves the renderer copies of its textures for the finish.
 
 #include "files/ResObj.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiStream.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/stream/NiStream.h"
 
 class NifRes : public ResObj {
     NiDeclareRTTI;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/engine/NiMemory.h"
+#include "platform/engine/core/NiMemory.h"
 #include "platform/win/Windows.h"
 
 namespace {

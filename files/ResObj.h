@@ -4,7 +4,7 @@
 // thread (Load), or in two phases: LoadInThread on the loading thread, then FinishLoad on the
 // client's thread, which tells the listeners.
 
-#include "platform/engine/NiObject.h"
+#include "platform/engine/core/NiObject.h"
 
 #include <atomic>
 #include <cstdint>

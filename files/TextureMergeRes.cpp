@@ -2,9 +2,9 @@
 
 #include "app/PixelBlend.h"
 #include "app/TextUtil.h"
-#include "platform/engine/NiFile.h"
-#include "platform/engine/NiPNGReader.h"
-#include "platform/engine/NiPixelData.h"
+#include "platform/engine/files/NiFile.h"
+#include "platform/engine/images/NiPNGReader.h"
+#include "platform/engine/images/NiPixelData.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,8 +4,8 @@
 // copy made when the client's thread finishes it.
 
 #include "files/ResObj.h"
-#include "platform/engine/NiSourceTexture.h"
-#include "platform/engine/NiTexturingProperty.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/scene/NiTexturingProperty.h"
 
 class TextureRes : public ResObj {
     NiDeclareRTTI;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/engine/NiBinaryStream.h"
+#include "platform/engine/files/NiBinaryStream.h"
 
 class CVFile;
 

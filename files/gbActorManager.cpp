@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "files/WhFile.h"
-#include "platform/engine/NiAVObject.h"
-#include "platform/engine/NiKFMTool.h"
-#include "platform/engine/NiPath.h"
-#include "platform/engine/NiStream.h"
+#include "platform/engine/scene/NiAVObject.h"
+#include "platform/engine/animation/NiKFMTool.h"
+#include "platform/engine/files/NiPath.h"
+#include "platform/engine/stream/NiStream.h"
 
 gbActorManager* gbActorManager::CreateFromFile(const char* kfmPath, bool cumulative, bool loadFiles,
                                                NiStream* stream) {

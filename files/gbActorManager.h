@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/engine/NiActorManager.h"
+#include "platform/engine/animation/NiActorManager.h"
 
 class NiKFMTool;
 class NiStream;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 class LongPath {
 public:

@@ -9,7 +9,7 @@
 
 #include "nav/EdgeLine.h"
 #include "nav/NavVector.h"
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 class NavHeap;
 

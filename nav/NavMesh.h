@@ -9,7 +9,7 @@
 #include "nav/NavCell.h"
 #include "nav/NavCellList.h"
 #include "nav/NavHeap.h"
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 class NavPath;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "nav/NavCell.h"
-#include "platform/engine/NiRay.h"
+#include "platform/engine/math/NiRay.h"
 
 namespace GFX {
 

@@ -8,7 +8,7 @@
 
 #include "nav/GridDB.h"
 #include "nav/NavCellList.h"
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 namespace GFX {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "nav/NavVector.h"
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 class NavCell;
 class NavMesh;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/SharedRecords.h"
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 // Two positions are the same point when they differ by less than 0.001 on every axis.
 bool PointsNearlyEqual(const NiPoint3& a, const NiPoint3& b);

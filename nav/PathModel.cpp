@@ -1,10 +1,10 @@
 #include "nav/PathModel.h"
 
-#include "platform/engine/NiDX9Renderer.h"
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiTriShape.h"
-#include "platform/engine/NiVertexColorProperty.h"
-#include "platform/engine/NiWireframeProperty.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/scene/NiVertexColorProperty.h"
+#include "platform/engine/scene/NiWireframeProperty.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "nav/NavMesh.h"
 #include "nav/PathQueries.h"
 #include "nav/WorldDB.h"
-#include "platform/engine/NiAVObject.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiObject.h"
-#include "platform/engine/NiPick.h"
+#include "platform/engine/scene/NiAVObject.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/core/NiObject.h"
+#include "platform/engine/pick/NiPick.h"
 
 class NiCamera;
 class NiCullingProcess;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/SharedRecords.h"
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 class NavMesh;
 class Path;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "nav/GridDB.h"
-#include "platform/engine/NiObject.h"
+#include "platform/engine/core/NiObject.h"
 
 namespace GFX {
 

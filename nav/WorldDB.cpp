@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "nav/NavCell.h"
-#include "platform/engine/NiAVObject.h"
+#include "platform/engine/scene/NiAVObject.h"
 
 namespace GFX {
 

@@ -10,7 +10,7 @@
 #include "nav/NavMeshDB.h"
 #include "nav/Rect2D.h"
 #include "nav/SceneDB.h"
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 class NiAVObject;
 

@@ -3,7 +3,7 @@
 // initialisation and releases it with the application.
 
 #include "app/ICanvas.h"
-#include "platform/engine/NiObject.h"
+#include "platform/engine/core/NiObject.h"
 
 class Canvas : public ICanvas, public NiObject {
     NiDeclareRTTI;

@@ -2,7 +2,7 @@
 // The renderer's sorter: opaque geometry is drawn at once, every blending geometry is kept and drawn
 // back to front when the scene finishes.
 
-#include "platform/engine/NiBackToFrontAccumulator.h"
+#include "platform/engine/renderer/NiBackToFrontAccumulator.h"
 
 #include <cstdint>
 

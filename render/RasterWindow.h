@@ -3,7 +3,7 @@
 // handed to the client as its raster.
 
 #include "app/IRaster.h"
-#include "platform/engine/NiObject.h"
+#include "platform/engine/core/NiObject.h"
 
 class RasterWindow : public IRaster, public NiObject {
     NiDeclareRTTI;

@@ -15,7 +15,7 @@
 #include "app/PetEngine.h"
 #include "bench/MedianRatio.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/engine/NiFontDescription.h"
+#include "platform/engine/renderer/NiFontDescription.h"
 #include "platform/win/HostWindow.h"
 #include "platform/win/WinTestHooks.h"
 

@@ -3,9 +3,9 @@
 // is: the manager at the frame's time, then its model's scene update with controllers. Reported in
 // microseconds per actor per frame.
 
-#include "platform/engine/NiActorManager.h"
-#include "platform/engine/NiCloningProcess.h"
-#include "platform/engine/NiNode.h"
+#include "platform/engine/animation/NiActorManager.h"
+#include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/scene/NiNode.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiPick.h"
-#include "platform/engine/NiTriShape.h"
-#include "platform/engine/NiTriangleBVH.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/pick/NiPick.h"
+#include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/pick/NiTriangleBVH.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,12 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/NiDevImageConverter.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiSourceTexture.h"
-#include "platform/engine/NiStream.h"
-#include "platform/engine/NiTexturingProperty.h"
-#include "platform/engine/NiTriShape.h"
+#include "platform/engine/images/NiDevImageConverter.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/stream/NiStream.h"
+#include "platform/engine/scene/NiTexturingProperty.h"
+#include "platform/engine/scene/NiTriShape.h"
 
 #include <cmath>
 #include <cstdio>

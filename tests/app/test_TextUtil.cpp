@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/TextUtil.h"
-#include "platform/engine/NiPoint3.h"
+#include "platform/engine/math/NiPoint3.h"
 
 namespace {
 

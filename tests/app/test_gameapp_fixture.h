@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "platform/engine/NiFontDescription.h"
+#include "platform/engine/renderer/NiFontDescription.h"
 #include "platform/win/HostWindow.h"
 #include "platform/win/WinTestHooks.h"
 #include "tests/support/TempDataFolder.h"

@@ -9,7 +9,7 @@
 
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/d3d9/D3DXTestHooks.h"
-#include "platform/engine/NiDX9RendererTestHooks.h"
+#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
 #include "tests/app/test_gameapp_fixture.h"
 
 namespace {

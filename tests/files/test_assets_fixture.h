@@ -10,9 +10,9 @@
 
 #include "files/CResource.h"
 #include "files/NiVFile.h"
-#include "platform/engine/NiFile.h"
-#include "platform/engine/NiObject.h"
-#include "platform/engine/NiStream.h"
+#include "platform/engine/files/NiFile.h"
+#include "platform/engine/core/NiObject.h"
+#include "platform/engine/stream/NiStream.h"
 #include "tests/files/PackWorkFolder.h"
 #include "tests/support/TempDataFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/files/test_res_fixtures.h"
 
-#include "platform/engine/NiInit.h"
+#include "platform/engine/core/NiInit.h"
 #include "platform/win/WinTestHooks.h"
 
 #include <algorithm>

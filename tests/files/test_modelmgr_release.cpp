@@ -6,7 +6,7 @@
 #include "tests/files/test_res_fixtures.h"
 
 #include "files/NifRes.h"
-#include "platform/engine/NiObjectTestHooks.h"
+#include "platform/engine/core/NiObjectTestHooks.h"
 
 #include <atomic>
 

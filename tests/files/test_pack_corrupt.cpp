@@ -12,7 +12,7 @@
 
 #include "files/PackFileSystem.h"
 #include "files/PackInflater.h"
-#include "platform/engine/NiMemoryTestHooks.h"
+#include "platform/engine/core/NiMemoryTestHooks.h"
 #include "tests/files/PackWorkFolder.h"
 
 using pettest::PackWorkFolder;

@@ -39,7 +39,7 @@ TEST(PackReaderFuzz, RunsBrieflyWithoutFindings) {
     const std::string libraryFolder = library.substr(0, library.rfind('/'));
     const std::string build = std::string(kClang) + " -std=c++20 -O1 -g -fsanitize=fuzzer,address -I" + source + " " +
                               source + "/tests/fuzz/fuzz_pack_reader.cpp " + source + "/files/PackArchiveReader.cpp " +
-                              source + "/files/PackInflater.cpp " + source + "/platform/engine/NiMemory.cpp " + library + " -Wl,-rpath," + libraryFolder +
+                              source + "/files/PackInflater.cpp " + source + "/platform/engine/core/NiMemory.cpp " + library + " -Wl,-rpath," + libraryFolder +
                               " -lz -ldeflate -o " + binary + " > " + folder.HostPath("build.log").string() + " 2>&1";
     ASSERT_EQ(std::system(build.c_str()), 0) << Tail(folder.ReadFile("build.log"));
 

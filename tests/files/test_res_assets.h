@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/d3d9/ImageCodec.h"
-#include "platform/engine/KfFormat.h"
-#include "platform/engine/KfmFormat.h"
-#include "platform/engine/NiMemory.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiSourceTexture.h"
-#include "platform/engine/NiStream.h"
-#include "platform/engine/NiTexturingProperty.h"
-#include "platform/engine/NiTriShape.h"
+#include "platform/engine/stream/KfFormat.h"
+#include "platform/engine/stream/KfmFormat.h"
+#include "platform/engine/core/NiMemory.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/stream/NiStream.h"
+#include "platform/engine/scene/NiTexturingProperty.h"
+#include "platform/engine/scene/NiTriShape.h"
 
 namespace restest {
 

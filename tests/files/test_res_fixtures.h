@@ -18,7 +18,7 @@
 #include "files/ModelMgr.h"
 #include "files/ResListener.h"
 #include "files/ResObj.h"
-#include "platform/engine/NiFile.h"
+#include "platform/engine/files/NiFile.h"
 #include "tests/support/RecordingClient.h"
 
 namespace restest {

@@ -11,8 +11,8 @@
 #include "files/CVFile.h"
 #include "files/NiVFile.h"
 #include "files/PackFileSystem.h"
-#include "platform/engine/NiExtraData.h"
-#include "platform/engine/NiStream.h"
+#include "platform/engine/core/NiExtraData.h"
+#include "platform/engine/stream/NiStream.h"
 #include "tests/files/test_assets_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "files/CResource.h"
 #include "files/NiVFile.h"
 #include "files/PackFileSystem.h"
-#include "platform/engine/NiTestCallLog.h"
+#include "platform/engine/core/NiTestCallLog.h"
 #include "tests/files/test_assets_fixture.h"
 
 namespace {

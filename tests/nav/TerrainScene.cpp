@@ -3,8 +3,8 @@
 #include <map>
 #include <tuple>
 
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiMemory.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/core/NiMemory.h"
 
 namespace navtest {
 

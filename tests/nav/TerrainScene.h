@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiTriShape.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiTriShape.h"
 #include "tests/nav/MeshFixtures.h"
 
 namespace navtest {

@@ -8,9 +8,9 @@
 
 #include "nav/Path.h"
 #include "nav/PathModel.h"
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiVertexColorProperty.h"
-#include "platform/engine/NiWireframeProperty.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/scene/NiVertexColorProperty.h"
+#include "platform/engine/scene/NiWireframeProperty.h"
 #include "tests/nav/TerrainScene.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "nav/PathModel.h"
-#include "platform/engine/NiCamera.h"
-#include "platform/engine/NiCullingProcess.h"
-#include "platform/engine/NiDX9Renderer.h"
-#include "platform/engine/NiDX9RendererTestHooks.h"
-#include "platform/engine/NiInit.h"
-#include "platform/engine/NiVisibleArray.h"
+#include "platform/engine/scene/NiCamera.h"
+#include "platform/engine/scene/NiCullingProcess.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
+#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
+#include "platform/engine/core/NiInit.h"
+#include "platform/engine/scene/NiVisibleArray.h"
 #include "platform/win/HostWindow.h"
 #include "tests/nav/TerrainScene.h"
 

@@ -1,7 +1,7 @@
 // makefont: renders the glyphs of a TrueType font at one pixel size with FreeType, packs them into
 // one coverage atlas and writes an engine font.
 
-#include "platform/engine/NiFontDescription.h"
+#include "platform/engine/renderer/NiFontDescription.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -2,9 +2,9 @@
 // Animated models built in code for the animation and skinning tests and the animation benchmark:
 // a chain of named bones and sequences that move it.
 
-#include "platform/engine/NiControllerSequence.h"
-#include "platform/engine/NiKFMTool.h"
-#include "platform/engine/NiNode.h"
+#include "platform/engine/animation/NiControllerSequence.h"
+#include "platform/engine/animation/NiKFMTool.h"
+#include "platform/engine/scene/NiNode.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // an application serves files from its archives. While a MemoryFileSource lives it is the engine's
 // file-create and file-access function; its destructor puts back the functions it found.
 
-#include "platform/engine/NiFile.h"
+#include "platform/engine/files/NiFile.h"
 
 #include <map>
 #include <mutex>

@@ -1,9 +1,9 @@
 #include "RendererTestScene.h"
 
-#include "platform/engine/NiDX9RendererTestHooks.h"
-#include "platform/engine/NiInit.h"
-#include "platform/engine/NiMemory.h"
-#include "platform/engine/NiTestCallLog.h"
+#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
+#include "platform/engine/core/NiInit.h"
+#include "platform/engine/core/NiMemory.h"
+#include "platform/engine/core/NiTestCallLog.h"
 #include "platform/win/HostWindow.h"
 
 #include <cstdlib>

@@ -2,12 +2,12 @@
 // A headless window with a renderer on it, and the few scene pieces the renderer tests build:
 // camera, quads and frames read back from the window.
 
-#include "platform/engine/NiCamera.h"
-#include "platform/engine/NiCullingProcess.h"
-#include "platform/engine/NiDX9Renderer.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiTriShape.h"
-#include "platform/engine/NiVisibleArray.h"
+#include "platform/engine/scene/NiCamera.h"
+#include "platform/engine/scene/NiCullingProcess.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/scene/NiVisibleArray.h"
 #include "platform/win/WinTypes.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Small scene pieces built in code for the engine's scene, camera and pick tests.
 
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiTriShape.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiTriShape.h"
 
 #include <cstring>
 

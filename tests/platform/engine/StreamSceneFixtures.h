@@ -2,7 +2,7 @@
 // A scene with one object of every class the NIF format holds, with values away from the
 // defaults, for the stream tests and benchmark.
 
-#include "platform/engine/NiNode.h"
+#include "platform/engine/scene/NiNode.h"
 
 #include <string>
 

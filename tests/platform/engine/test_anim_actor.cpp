@@ -2,8 +2,8 @@
 
 #include "AnimFixtures.h"
 
-#include "platform/engine/NiActorManager.h"
-#include "platform/engine/NiCloningProcess.h"
+#include "platform/engine/animation/NiActorManager.h"
+#include "platform/engine/core/NiCloningProcess.h"
 
 #include <gtest/gtest.h>
 

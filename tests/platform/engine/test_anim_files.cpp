@@ -3,10 +3,10 @@
 
 #include "AnimFixtures.h"
 
-#include "platform/engine/KfFormat.h"
-#include "platform/engine/KfmFormat.h"
-#include "platform/engine/NiActorManager.h"
-#include "platform/engine/NiStream.h"
+#include "platform/engine/stream/KfFormat.h"
+#include "platform/engine/stream/KfmFormat.h"
+#include "platform/engine/animation/NiActorManager.h"
+#include "platform/engine/stream/NiStream.h"
 
 #include "tests/support/TempDataFolder.h"
 

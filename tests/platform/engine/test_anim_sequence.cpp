@@ -1,10 +1,10 @@
 // Keyed transforms: interpolation, cycle types, controllers in a scene and controller sequences.
 
-#include "platform/engine/NiCloningProcess.h"
-#include "platform/engine/NiControllerManager.h"
-#include "platform/engine/NiControllerSequence.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiTransformController.h"
+#include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/animation/NiControllerManager.h"
+#include "platform/engine/animation/NiControllerSequence.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/animation/NiTransformController.h"
 
 #include <gtest/gtest.h>
 

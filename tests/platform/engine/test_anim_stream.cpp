@@ -5,11 +5,11 @@
 
 #include "MemoryFileSource.h"
 
-#include "platform/engine/NiControllerManager.h"
-#include "platform/engine/NiSkinInstance.h"
-#include "platform/engine/NiStream.h"
-#include "platform/engine/NiTransformController.h"
-#include "platform/engine/NiTriShape.h"
+#include "platform/engine/animation/NiControllerManager.h"
+#include "platform/engine/skin/NiSkinInstance.h"
+#include "platform/engine/stream/NiStream.h"
+#include "platform/engine/animation/NiTransformController.h"
+#include "platform/engine/scene/NiTriShape.h"
 
 #include "tests/support/TempDataFolder.h"
 

@@ -3,9 +3,9 @@
 
 #include "SceneFixtures.h"
 
-#include "platform/engine/NiCamera.h"
-#include "platform/engine/NiCullingProcess.h"
-#include "platform/engine/NiVisibleArray.h"
+#include "platform/engine/scene/NiCamera.h"
+#include "platform/engine/scene/NiCullingProcess.h"
+#include "platform/engine/scene/NiVisibleArray.h"
 
 #include <gtest/gtest.h>
 

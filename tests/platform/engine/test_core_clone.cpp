@@ -3,13 +3,13 @@
 
 #include "SceneFixtures.h"
 
-#include "platform/engine/NiAlphaProperty.h"
-#include "platform/engine/NiCloningProcess.h"
-#include "platform/engine/NiLight.h"
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiMemoryTestHooks.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiTexturingProperty.h"
+#include "platform/engine/scene/NiAlphaProperty.h"
+#include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/scene/NiLight.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/core/NiMemoryTestHooks.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiTexturingProperty.h"
 
 #include <gtest/gtest.h>
 

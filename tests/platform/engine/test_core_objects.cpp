@@ -1,13 +1,13 @@
 // Reference counts across threads, type records of derived classes, the live-object hooks, fixed
 // strings, the allocator's failure hook, and engine start-up and shutdown.
 
-#include "platform/engine/NiFixedString.h"
-#include "platform/engine/NiInit.h"
-#include "platform/engine/NiMemoryTestHooks.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiObjectTestHooks.h"
-#include "platform/engine/NiProperty.h"
-#include "platform/engine/NiTriShape.h"
+#include "platform/engine/core/NiFixedString.h"
+#include "platform/engine/core/NiInit.h"
+#include "platform/engine/core/NiMemoryTestHooks.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/core/NiObjectTestHooks.h"
+#include "platform/engine/scene/NiProperty.h"
+#include "platform/engine/scene/NiTriShape.h"
 
 #include <gtest/gtest.h>
 

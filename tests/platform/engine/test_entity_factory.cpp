@@ -1,9 +1,9 @@
 // Factories of one instance per key, the entity classes' registrations and the static data.
 
-#include "platform/engine/NiEntityComponents.h"
-#include "platform/engine/NiEntityStaticData.h"
-#include "platform/engine/NiTFactory.h"
-#include "platform/engine/NiTestCallLog.h"
+#include "platform/engine/entities/NiEntityComponents.h"
+#include "platform/engine/entities/NiEntityStaticData.h"
+#include "platform/engine/entities/NiTFactory.h"
+#include "platform/engine/core/NiTestCallLog.h"
 
 #include <gtest/gtest.h>
 

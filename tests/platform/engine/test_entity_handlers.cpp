@@ -3,13 +3,13 @@
 
 #include "AnimFixtures.h"
 
-#include "platform/engine/KfFormat.h"
-#include "platform/engine/KfmFormat.h"
-#include "platform/engine/NiEntityStaticData.h"
-#include "platform/engine/NiExternalAssetKFHandler.h"
-#include "platform/engine/NiExternalAssetKFMHandler.h"
-#include "platform/engine/NiExternalAssetNIFHandler.h"
-#include "platform/engine/NiMaterialProperty.h"
+#include "platform/engine/stream/KfFormat.h"
+#include "platform/engine/stream/KfmFormat.h"
+#include "platform/engine/entities/NiEntityStaticData.h"
+#include "platform/engine/entities/NiExternalAssetKFHandler.h"
+#include "platform/engine/entities/NiExternalAssetKFMHandler.h"
+#include "platform/engine/entities/NiExternalAssetNIFHandler.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
 
 #include "tests/support/TempDataFolder.h"
 

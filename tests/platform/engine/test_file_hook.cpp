@@ -2,8 +2,8 @@
 // direct NiFile bypasses them, and the factory counts opens by name.
 
 #include "MemoryFileSource.h"
-#include "platform/engine/NiFile.h"
-#include "platform/engine/NiFileTestHooks.h"
+#include "platform/engine/files/NiFile.h"
+#include "platform/engine/files/NiFileTestHooks.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

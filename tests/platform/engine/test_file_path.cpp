@@ -1,7 +1,7 @@
 // The engine's Windows-path helpers: standardisation, dot components, the absolute-path
 // conversion against the current directory, and the split into drive, folder, name and extension.
 
-#include "platform/engine/NiPath.h"
+#include "platform/engine/files/NiPath.h"
 #include "platform/win/WinTestHooks.h"
 #include "tests/support/TempDataFolder.h"
 

@@ -1,7 +1,7 @@
 // The engine's disk file and binary stream: buffered reads and writes, seeks, sizes, the running
 // position and byte swapping.
 
-#include "platform/engine/NiFile.h"
+#include "platform/engine/files/NiFile.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // glyphs and atlas hold what the face rendered, and truncated or inconsistent files give null.
 
 #include "MemoryFileSource.h"
-#include "platform/engine/NiFile.h"
-#include "platform/engine/NiFont.h"
+#include "platform/engine/files/NiFile.h"
+#include "platform/engine/renderer/NiFont.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

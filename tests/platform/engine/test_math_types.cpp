@@ -1,12 +1,12 @@
 // Vectors, rotations in the engine's convention, transforms, bounds and ray tests.
 
-#include "platform/engine/NiBound.h"
-#include "platform/engine/NiMatrix3.h"
-#include "platform/engine/NiPlane.h"
-#include "platform/engine/NiPoint3.h"
-#include "platform/engine/NiQuaternion.h"
-#include "platform/engine/NiRay.h"
-#include "platform/engine/NiTransform.h"
+#include "platform/engine/math/NiBound.h"
+#include "platform/engine/math/NiMatrix3.h"
+#include "platform/engine/math/NiPlane.h"
+#include "platform/engine/math/NiPoint3.h"
+#include "platform/engine/math/NiQuaternion.h"
+#include "platform/engine/math/NiRay.h"
+#include "platform/engine/math/NiTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "SceneFixtures.h"
 
-#include "platform/engine/NiLines.h"
-#include "platform/engine/NiPick.h"
-#include "platform/engine/NiTriStrips.h"
-#include "platform/engine/NiTriangleBVH.h"
+#include "platform/engine/scene/NiLines.h"
+#include "platform/engine/pick/NiPick.h"
+#include "platform/engine/scene/NiTriStrips.h"
+#include "platform/engine/pick/NiTriangleBVH.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Pixel data and formats: level, face and row geometry, copies, the change counter, conversions
 // between formats and DXT block decoding.
 
-#include "platform/engine/DxtTexelDecoder.h"
-#include "platform/engine/NiImageConverter.h"
-#include "platform/engine/NiPixelData.h"
+#include "platform/engine/images/DxtTexelDecoder.h"
+#include "platform/engine/images/NiImageConverter.h"
+#include "platform/engine/images/NiPixelData.h"
 
 #include <gtest/gtest.h>
 

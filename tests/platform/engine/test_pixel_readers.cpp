@@ -3,11 +3,11 @@
 
 #include "ImageFiles.h"
 #include "MemoryFileSource.h"
-#include "platform/engine/NiBMPReader.h"
-#include "platform/engine/NiDDSReader.h"
-#include "platform/engine/NiDevImageConverter.h"
-#include "platform/engine/NiPNGReader.h"
-#include "platform/engine/NiTGAReader.h"
+#include "platform/engine/images/NiBMPReader.h"
+#include "platform/engine/images/NiDDSReader.h"
+#include "platform/engine/images/NiDevImageConverter.h"
+#include "platform/engine/images/NiPNGReader.h"
+#include "platform/engine/images/NiTGAReader.h"
 
 #include <gtest/gtest.h>
 

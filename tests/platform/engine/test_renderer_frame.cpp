@@ -5,10 +5,10 @@
 #include "RendererTestScene.h"
 
 #include "platform/d3d9/D3D9TestHooks.h"
-#include "platform/engine/NiDX9RendererTestHooks.h"
-#include "platform/engine/NiRenderTargetGroup.h"
-#include "platform/engine/NiRenderedTexture.h"
-#include "platform/engine/NiTestCallLog.h"
+#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
+#include "platform/engine/renderer/NiRenderTargetGroup.h"
+#include "platform/engine/renderer/NiRenderedTexture.h"
+#include "platform/engine/core/NiTestCallLog.h"
 #include "platform/win/HostWindow.h"
 
 #include <string>

@@ -3,18 +3,18 @@
 
 #include "RendererTestScene.h"
 
-#include "platform/engine/NiAlphaProperty.h"
-#include "platform/engine/NiLight.h"
-#include "platform/engine/NiLines.h"
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiMemory.h"
-#include "platform/engine/NiPixelData.h"
-#include "platform/engine/NiSourceTexture.h"
-#include "platform/engine/NiStencilProperty.h"
-#include "platform/engine/NiTextureEffect.h"
-#include "platform/engine/NiVertexColorProperty.h"
-#include "platform/engine/NiWireframeProperty.h"
-#include "platform/engine/NiZBufferProperty.h"
+#include "platform/engine/scene/NiAlphaProperty.h"
+#include "platform/engine/scene/NiLight.h"
+#include "platform/engine/scene/NiLines.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/core/NiMemory.h"
+#include "platform/engine/images/NiPixelData.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/scene/NiStencilProperty.h"
+#include "platform/engine/scene/NiTextureEffect.h"
+#include "platform/engine/scene/NiVertexColorProperty.h"
+#include "platform/engine/scene/NiWireframeProperty.h"
+#include "platform/engine/scene/NiZBufferProperty.h"
 
 #include <functional>
 #include <string>

@@ -5,16 +5,16 @@
 
 #include "RendererTestScene.h"
 
-#include "platform/engine/NiAlphaProperty.h"
-#include "platform/engine/NiBackToFrontAccumulator.h"
-#include "platform/engine/NiDX9RendererTestHooks.h"
-#include "platform/engine/NiFogProperty.h"
-#include "platform/engine/NiLight.h"
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiPixelData.h"
-#include "platform/engine/NiSourceTexture.h"
-#include "platform/engine/NiTexturingProperty.h"
-#include "platform/engine/NiTriStrips.h"
+#include "platform/engine/scene/NiAlphaProperty.h"
+#include "platform/engine/renderer/NiBackToFrontAccumulator.h"
+#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
+#include "platform/engine/scene/NiFogProperty.h"
+#include "platform/engine/scene/NiLight.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/images/NiPixelData.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/scene/NiTexturingProperty.h"
+#include "platform/engine/scene/NiTriStrips.h"
 
 namespace renderertest {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "RendererTestScene.h"
 
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiShaderFactory.h"
-#include "platform/engine/NiSkinInstance.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/shaders/NiShaderFactory.h"
+#include "platform/engine/skin/NiSkinInstance.h"
 
 namespace renderertest {
 namespace {

@@ -1,8 +1,8 @@
 // The back-to-front sorter's quicksort keeps each item with its depth and orders any input, and a
 // subclass can take over the sort through the arrays the base keeps.
 
-#include "platform/engine/NiBackToFrontAccumulator.h"
-#include "platform/engine/NiInit.h"
+#include "platform/engine/renderer/NiBackToFrontAccumulator.h"
+#include "platform/engine/core/NiInit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "RendererTestScene.h"
 
-#include "platform/engine/NiFont.h"
-#include "platform/engine/NiString2D.h"
+#include "platform/engine/renderer/NiFont.h"
+#include "platform/engine/renderer/NiString2D.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <cstdlib>

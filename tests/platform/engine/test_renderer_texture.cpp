@@ -6,11 +6,11 @@
 #include "RendererTestScene.h"
 
 #include "platform/d3d9/D3D9TestHooks.h"
-#include "platform/engine/NiDX9SourceTextureData.h"
-#include "platform/engine/NiDevImageConverter.h"
-#include "platform/engine/NiPalette.h"
-#include "platform/engine/NiPixelData.h"
-#include "platform/engine/NiSourceTexture.h"
+#include "platform/engine/renderer/NiDX9SourceTextureData.h"
+#include "platform/engine/images/NiDevImageConverter.h"
+#include "platform/engine/images/NiPalette.h"
+#include "platform/engine/images/NiPixelData.h"
+#include "platform/engine/images/NiSourceTexture.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <cstring>

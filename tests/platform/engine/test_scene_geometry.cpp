@@ -2,19 +2,19 @@
 
 #include "SceneFixtures.h"
 
-#include "platform/engine/NiAlphaProperty.h"
-#include "platform/engine/NiFogProperty.h"
-#include "platform/engine/NiLines.h"
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiPixelData.h"
-#include "platform/engine/NiSourceTexture.h"
-#include "platform/engine/NiStencilProperty.h"
-#include "platform/engine/NiTexturingProperty.h"
-#include "platform/engine/NiTriStrips.h"
-#include "platform/engine/NiTriangleWalk.h"
-#include "platform/engine/NiVertexColorProperty.h"
-#include "platform/engine/NiWireframeProperty.h"
-#include "platform/engine/NiZBufferProperty.h"
+#include "platform/engine/scene/NiAlphaProperty.h"
+#include "platform/engine/scene/NiFogProperty.h"
+#include "platform/engine/scene/NiLines.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/images/NiPixelData.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/scene/NiStencilProperty.h"
+#include "platform/engine/scene/NiTexturingProperty.h"
+#include "platform/engine/scene/NiTriStrips.h"
+#include "platform/engine/scene/NiTriangleWalk.h"
+#include "platform/engine/scene/NiVertexColorProperty.h"
+#include "platform/engine/scene/NiWireframeProperty.h"
+#include "platform/engine/scene/NiZBufferProperty.h"
 
 #include <gtest/gtest.h>
 

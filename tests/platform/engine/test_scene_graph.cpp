@@ -3,13 +3,13 @@
 
 #include "SceneFixtures.h"
 
-#include "platform/engine/NiAlphaProperty.h"
-#include "platform/engine/NiLight.h"
-#include "platform/engine/NiMaterialProperty.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiObjectTestHooks.h"
-#include "platform/engine/NiTextureEffect.h"
-#include "platform/engine/NiWireframeProperty.h"
+#include "platform/engine/scene/NiAlphaProperty.h"
+#include "platform/engine/scene/NiLight.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/core/NiObjectTestHooks.h"
+#include "platform/engine/scene/NiTextureEffect.h"
+#include "platform/engine/scene/NiWireframeProperty.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Shader files: NSF text, NSB bytes, the folder walk, and the shader factory with its callbacks.
 
-#include "platform/engine/NSBShaderLibrary.h"
-#include "platform/engine/NSFShaderParser.h"
-#include "platform/engine/NiD3DShaderProgramFactory.h"
-#include "platform/engine/NiInit.h"
-#include "platform/engine/NiShaderFactory.h"
-#include "platform/engine/NiShaderTestHooks.h"
+#include "platform/engine/shaders/NSBShaderLibrary.h"
+#include "platform/engine/shaders/NSFShaderParser.h"
+#include "platform/engine/shaders/NiD3DShaderProgramFactory.h"
+#include "platform/engine/core/NiInit.h"
+#include "platform/engine/shaders/NiShaderFactory.h"
+#include "platform/engine/shaders/NiShaderTestHooks.h"
 
 #include "tests/support/TempDataFolder.h"
 

@@ -1,9 +1,9 @@
 // Skinned geometry: deformation by the bones, re-pointing at another skeleton, clones, bounds.
 
-#include "platform/engine/NiCloningProcess.h"
-#include "platform/engine/NiNode.h"
-#include "platform/engine/NiSkinInstance.h"
-#include "platform/engine/NiTriShape.h"
+#include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/skin/NiSkinInstance.h"
+#include "platform/engine/scene/NiTriShape.h"
 
 #include <gtest/gtest.h>
 

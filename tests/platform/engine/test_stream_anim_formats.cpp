@@ -1,8 +1,8 @@
 // The KF and KFM record formats: what is written reads back the same, one sequence picks out by
 // index, and damaged files are refused without harm.
 
-#include "platform/engine/KfFormat.h"
-#include "platform/engine/KfmFormat.h"
+#include "platform/engine/stream/KfFormat.h"
+#include "platform/engine/stream/KfmFormat.h"
 #include "tests/platform/engine/MemoryFileSource.h"
 
 #include <gtest/gtest.h>

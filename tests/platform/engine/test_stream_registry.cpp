@@ -1,11 +1,11 @@
 // The stream's object table: classes registered by name load and save with their links, whatever
 // the order of objects in the file, and damaged files are refused without harm.
 
-#include "platform/engine/NiExtraData.h"
-#include "platform/engine/NiObjectNET.h"
-#include "platform/engine/NiStream.h"
-#include "platform/engine/NiStreamTypes.h"
-#include "platform/engine/NiTimeController.h"
+#include "platform/engine/core/NiExtraData.h"
+#include "platform/engine/core/NiObjectNET.h"
+#include "platform/engine/stream/NiStream.h"
+#include "platform/engine/stream/NiStreamTypes.h"
+#include "platform/engine/animation/NiTimeController.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // function accepts.
 
 #include "MemoryFileSource.h"
-#include "platform/engine/NiSearchPath.h"
-#include "platform/engine/NiStream.h"
+#include "platform/engine/stream/NiSearchPath.h"
+#include "platform/engine/stream/NiStream.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "MemoryFileSource.h"
 #include "StreamSceneFixtures.h"
-#include "platform/engine/NiDevImageConverter.h"
-#include "platform/engine/NiSourceTexture.h"
-#include "platform/engine/NiStream.h"
-#include "platform/engine/NiStreamTypes.h"
+#include "platform/engine/images/NiDevImageConverter.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/stream/NiStream.h"
+#include "platform/engine/stream/NiStreamTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "ImageFiles.h"
 #include "MemoryFileSource.h"
-#include "platform/engine/NiDevImageConverter.h"
-#include "platform/engine/NiPNGReader.h"
-#include "platform/engine/NiSourceTexture.h"
-#include "platform/engine/NiThread.h"
-#include "platform/engine/NiFileTestHooks.h"
+#include "platform/engine/images/NiDevImageConverter.h"
+#include "platform/engine/images/NiPNGReader.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/files/NiThread.h"
+#include "platform/engine/files/NiFileTestHooks.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Engine threads (suspended until resumed, priority and affinity recorded, waited for), counting
 // semaphores with maxima shared between threads, and recursive critical sections.
 
-#include "platform/engine/NiCriticalSection.h"
-#include "platform/engine/NiInit.h"
-#include "platform/engine/NiSemaphore.h"
-#include "platform/engine/NiThread.h"
+#include "platform/engine/files/NiCriticalSection.h"
+#include "platform/engine/core/NiInit.h"
+#include "platform/engine/files/NiSemaphore.h"
+#include "platform/engine/files/NiThread.h"
 
 #include <gtest/gtest.h>
 

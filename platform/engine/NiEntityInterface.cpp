@@ -1,9 +1,0 @@
-#include "platform/engine/NiEntityInterface.h"
-
-NiEntityStreaming::~NiEntityStreaming() = default;
-NiEntityPropertyInterface::~NiEntityPropertyInterface() = default;
-NiEntityErrorInterface::~NiEntityErrorInterface() = default;
-
-void NiDefaultErrorHandler::ReportError(ErrorType type, const NiFixedString& assetName) {
-    m_kReports.push_back({type, assetName});
-}

@@ -1,0 +1,182 @@
+#include "platform/engine/scene/NiAVObject.h"
+
+#include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/scene/NiDynamicEffectState.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiPropertyState.h"
+
+NiImplementRTTI(NiAVObject, NiObjectNET);
+
+NiAVObject::NiAVObject() = default;
+
+NiAVObject::~NiAVObject() = default;
+
+void NiAVObject::SetAppCulled(bool culled) {
+    if (culled)
+        m_uFlags |= APP_CULLED_MASK;
+    else
+        m_uFlags &= static_cast<unsigned short>(~APP_CULLED_MASK);
+}
+
+void NiAVObject::GetRotate(NiQuaternion& rotation) const {
+    rotation.FromRotation(m_kLocal.m_Rotate);
+}
+
+void NiAVObject::SetRotate(const NiQuaternion& rotation) {
+    rotation.ToRotation(m_kLocal.m_Rotate);
+}
+
+void NiAVObject::AttachProperty(NiProperty* property) {
+    if (!property)
+        return;
+    for (NiPropertyPtr& entry : m_kProperties) {
+        if (entry->Type() == property->Type()) {
+            entry = property;
+            return;
+        }
+    }
+    m_kProperties.emplace_back(property);
+}
+
+bool NiAVObject::DetachProperty(NiProperty* property) {
+    for (auto it = m_kProperties.begin(); it != m_kProperties.end(); ++it) {
+        if (*it == property) {
+            m_kProperties.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+NiPropertyPtr NiAVObject::RemoveProperty(int type) {
+    for (auto it = m_kProperties.begin(); it != m_kProperties.end(); ++it) {
+        if ((*it)->Type() == type) {
+            NiPropertyPtr removed = *it;
+            m_kProperties.erase(it);
+            return removed;
+        }
+    }
+    return nullptr;
+}
+
+NiProperty* NiAVObject::GetProperty(int type) const {
+    for (const NiPropertyPtr& entry : m_kProperties) {
+        if (entry->Type() == type)
+            return entry;
+    }
+    return nullptr;
+}
+
+void NiAVObject::DetachAllProperties() {
+    m_kProperties.clear();
+}
+
+void NiAVObject::Update(float time, bool updateControllers) {
+    UpdateDownwardPass(time, updateControllers);
+    if (m_pkParent)
+        m_pkParent->UpdateUpwardPass();
+}
+
+void NiAVObject::UpdateSelected(float time) {
+    Update(time, true);
+}
+
+void NiAVObject::UpdateDownwardPass(float time, bool updateControllers) {
+    if (updateControllers)
+        UpdateObjectControllers(time);
+    UpdateWorldData();
+    UpdateWorldBound();
+}
+
+void NiAVObject::UpdateWorldData() {
+    if (m_pkParent)
+        m_kWorld = m_pkParent->m_kWorld * m_kLocal;
+    else
+        m_kWorld = m_kLocal;
+}
+
+void NiAVObject::UpdateWorldBound() {
+    m_kWorldBound = NiBound();
+}
+
+void NiAVObject::UpdateWorldBoundPass() {
+    UpdateWorldBound();
+}
+
+void NiAVObject::UpdateUpwardPass() {
+    for (NiAVObject* object = this; object; object = object->m_pkParent)
+        object->UpdateWorldBound();
+}
+
+void NiAVObject::UpdateObjectControllers(float time) {
+    UpdateControllers(time);
+    for (const NiPropertyPtr& property : m_kProperties)
+        property->UpdateControllers(time);
+}
+
+NiPropertyState* NiAVObject::PushLocalProperties(NiPropertyState* parentState) {
+    if (m_kProperties.empty())
+        return parentState;
+    NiPropertyState* state = parentState ? new NiPropertyState(*parentState) : new NiPropertyState;
+    if (!state)
+        return parentState;
+    for (const NiPropertyPtr& property : m_kProperties)
+        state->SetProperty(property);
+    return state;
+}
+
+void NiAVObject::UpdateProperties() {
+    // The state above this object: defaults, then each ancestor's properties from the root down.
+    std::vector<NiAVObject*> ancestors;
+    for (NiAVObject* object = m_pkParent; object; object = object->m_pkParent)
+        ancestors.push_back(object);
+    NiPropertyStatePtr state = new NiPropertyState;
+    if (!state)
+        return;
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+        state = (*it)->PushLocalProperties(state);
+    UpdatePropertiesDownward(state);
+}
+
+void NiAVObject::UpdatePropertiesDownward(NiPropertyState*) {}
+
+void NiAVObject::UpdateEffects() {
+    NiDynamicEffectStatePtr state = new NiDynamicEffectState;
+    if (!state)
+        return;
+    std::vector<NiNode*> ancestors;
+    for (NiNode* node = m_pkParent; node; node = node->m_pkParent)
+        ancestors.push_back(node);
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        for (const NiDynamicEffectPtr& effect : (*it)->GetEffectList())
+            state->AddEffect(effect);
+    }
+    UpdateEffectsDownward(state);
+}
+
+void NiAVObject::UpdateEffectsDownward(NiDynamicEffectState*) {}
+
+void NiAVObject::OnVisible(NiCullingProcess&) {}
+
+NiAVObject* NiAVObject::GetObjectByName(const NiFixedString& name) {
+    return name.Exists() && GetName() == name ? this : nullptr;
+}
+
+void NiAVObject::CopyMembers(NiAVObject* dest, NiCloningProcess& cloning) {
+    NiObjectNET::CopyMembers(dest, cloning);
+    dest->m_uFlags = m_uFlags;
+    dest->m_kLocal = m_kLocal;
+    dest->m_kWorld = m_kWorld;
+    dest->m_kWorldBound = m_kWorldBound;
+    // A property shared by several objects of the tree stays shared among their copies.
+    for (const NiPropertyPtr& property : m_kProperties) {
+        if (NiObject* copy = cloning.CloneObject(property))
+            dest->m_kProperties.emplace_back(static_cast<NiProperty*>(copy));
+    }
+}
+
+void NiAVObject::ProcessClone(NiCloningProcess& cloning) {
+    NiObjectNET::ProcessClone(cloning);
+    for (const NiPropertyPtr& property : m_kProperties)
+        property->ProcessClone(cloning);
+}

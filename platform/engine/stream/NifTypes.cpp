@@ -1,0 +1,10 @@
+#include "platform/engine/stream/NifTypeGroups.h"
+
+void NiRegisterSceneStreamTypes() {
+    NifRegisterObjectTypes();
+    NifRegisterNodeTypes();
+    NifRegisterGeometryTypes();
+    NifRegisterPropertyTypes();
+    NifRegisterEffectTypes();
+    NifRegisterTextureTypes();
+}
