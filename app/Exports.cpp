@@ -2,8 +2,8 @@
 // InitSys to ShutdownSys.
 
 #include "app/GameApp.h"
-#include "app/IApp.h"
-#include "app/Timer.h"
+#include "app/core/IApp.h"
+#include "app/core/Timer.h"
 #include "platform/engine/core/NiInit.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "actors/ShadowManager.h"
 #include "app/EngineLibraries.h"
 #include "app/ShaderSetup.h"
-#include "app/Timer.h"
+#include "app/core/Timer.h"
 #include "files/IOThreadManager.h"
 #include "files/ModelMgr.h"
 #include "files/PackFileSystem.h"
@@ -16,12 +16,13 @@
 
 NiImplementRTTI(GameApp, NiObject);
 
-GameApp::GameApp() = default;
+GameApp::GameApp() { AppFacts::Reset(); }
 
 GameApp::~GameApp() {
     // Without this, a client that skips IApp::Release would leave the cache, the shadow manager,
     // the shader set-up, the sprite and the file system behind, and the loading thread running.
     if (m_spRenderer) Release();
+    AppFacts::Reset();
 }
 
 void GameApp::Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
@@ -30,7 +31,7 @@ IRaster* GameApp::Init(HWND window, uint32_t, uint32_t) {
     // Once per library: a second call would build a second renderer, canvas and cache over these.
     if (m_spRenderer) return nullptr;
 
-    m_ucDeviceLost.store(0, std::memory_order_release);
+    AppFacts::SetDeviceLost(false);
 
     NiDevImageConverter* converter = new NiDevImageConverter;
     if (converter) {
@@ -56,9 +57,9 @@ IRaster* GameApp::Init(HWND window, uint32_t, uint32_t) {
     if (Timer* timer = Timer::GetSingleton()) timer->Start();
 
     m_spWindowRaster = new RasterWindow;
-    m_kPaths.TakeWorkPath();
+    AppFacts::Paths().TakeWorkPath();
     InitEntityLibraries();
-    SetVFileRootPath(m_kPaths.GetWorkPath());
+    SetVFileRootPath(GetWorkPath());
     m_spCanvas = new Canvas;
 
     std::string fontPath;
@@ -67,7 +68,7 @@ IRaster* GameApp::Init(HWND window, uint32_t, uint32_t) {
     if (!m_spFont) return nullptr;
 
     m_pkShadowManager = new ShadowManager;
-    const NiFixedString shadowTexture((CopyDataPath() + "shadow.bmp").c_str());
+    const NiFixedString shadowTexture((std::string(GetDataPath()) + "shadow.bmp").c_str());
     const NiPoint3 shadowOffset(0.0f, 0.0f, -100.0f);
     const NiPoint3 shadowNormal(0.0f, 0.0f, 1.0f);
     const float shadowSize = 200.0f;

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppPaths.h"
-#include "app/IApp.h"
+#include "app/core/AppContext.h"
+#include "app/core/AppFacts.h"
+#include "app/core/IApp.h"
 #include "platform/d3d9/d3dx9core.h"
 #include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/renderer/NiFont.h"
@@ -21,7 +22,7 @@ class ModelMgr;
 class ShaderSetup;
 class ShadowManager;
 
-class GameApp : public IApp, public NiObject {
+class GameApp : public IApp, public NiObject, public AppContext {
     NiDeclareRTTI;
 
 public:
@@ -36,7 +37,7 @@ public:
     int32_t GetWidth() override { return static_cast<int32_t>(m_uiWidth); }
     int32_t GetHeight() override { return static_cast<int32_t>(m_uiHeight); }
     bool TryRestoreDevice() override;
-    bool IsDeviceLost() override { return m_ucDeviceLost.load(std::memory_order_acquire) != 0; }
+    bool IsDeviceLost() override { return AppFacts::IsDeviceLost(); }
 
     IRaster* CreateRaster(uint32_t width, uint32_t height) override;
     void DestroyRaster(IRaster* raster) override;
@@ -47,13 +48,13 @@ public:
     IWorld* GetWorld(const char* name) override;
     void DestroyWorld(IWorld* world) override;
 
-    void SetDataPath(const char* path) override { m_kPaths.SetDataPath(path); }
+    void SetDataPath(const char* path) override { AppFacts::Paths().SetDataPath(path); }
     float GetTime() override;
     bool BeginFrame() override;
     bool EndFrame() override;
     void NormalizePath(const char* source, char* destination, uint32_t size) override;
-    const char* GetDataPath() override { return m_kPaths.GetDataPath(); }
-    const char* GetWorkPath() override { return m_kPaths.GetWorkPath(); }
+    const char* GetDataPath() override { return AppFacts::Paths().GetDataPath(); }
+    const char* GetWorkPath() override { return AppFacts::Paths().GetWorkPath(); }
     ICanvas* GetCanvas() override { return m_spCanvas; }
 
     bool LoadDll(const char* name) override;
@@ -65,13 +66,12 @@ public:
     // Null when IApp::Init loaded no font.
     ShadowManager* GetShadowManager() const { return m_pkShadowManager; }
     // The data path followed directly by name, lower-cased.
-    void JoinDataPath(std::string& out, const char* name) const { m_kPaths.JoinDataPath(out, name); }
-    // The data path for a thread other than the client's.
-    std::string CopyDataPath() const { return m_kPaths.CopyDataPath(); }
+    void JoinDataPath(std::string& out, const char* name) const override { AppFacts::Paths().JoinDataPath(out, name); }
 
-    NiDX9Renderer* GetRenderer() const { return m_spRenderer; }
-    NiFont* GetFont() const { return m_spFont; }
-    ID3DXSprite* GetSprite() const { return m_pkSprite; }
+    IApp* GetApp() override { return this; }
+    NiDX9Renderer* GetRenderer() const override { return m_spRenderer; }
+    NiFont* GetFont() const override { return m_spFont; }
+    ID3DXSprite* GetSprite() const override { return m_pkSprite; }
     RasterWindow* GetWindowRaster() const { return m_spWindowRaster; }
     ModelMgr* GetModelMgr() const { return m_pkModelMgr; }
     ShaderSetup* GetShaderSetup() const { return m_pkShaderSetup; }
@@ -85,11 +85,9 @@ private:
     static bool DeviceResetCallback(bool beforeReset, void* app);
     static bool DeviceLostCallback(void* app);
 
-    // Declared so that destruction releases the canvas, the font, the window raster, the renderer
-    // and then the paths, in that order.
-    std::atomic<uint8_t> m_ucDeviceLost{0};
+    // Declared so that destruction releases the canvas, the font, the window raster and the
+    // renderer, in that order.
     ShaderSetup* m_pkShaderSetup = nullptr;
-    AppPaths m_kPaths;
     NiDX9RendererPtr m_spRenderer;
     uint32_t m_uiWidth = 0;
     uint32_t m_uiHeight = 0;

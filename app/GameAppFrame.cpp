@@ -44,14 +44,14 @@ bool GameApp::TryRestoreDevice() {
     if (!m_spRenderer) return IsDeviceLost();
 
     const bool restored = m_spRenderer->Recreate();
-    m_ucDeviceLost.store(restored ? 0 : 1, std::memory_order_release);
+    AppFacts::SetDeviceLost(!restored);
     return !restored;
 }
 
 bool GameApp::OnDeviceLost() {
     if (IsDeviceLost()) return true;
     if (m_pkSprite) m_pkSprite->OnLostDevice();
-    m_ucDeviceLost.store(1, std::memory_order_release);
+    AppFacts::SetDeviceLost(true);
     return true;
 }
 
@@ -63,6 +63,6 @@ bool GameApp::OnDeviceReset(bool beforeReset) {
 bool GameApp::OnDeviceRestored() {
     if (!IsDeviceLost()) return true;
     if (m_pkSprite) m_pkSprite->OnResetDevice();
-    m_ucDeviceLost.store(0, std::memory_order_release);
+    AppFacts::SetDeviceLost(false);
     return true;
 }

@@ -2,8 +2,8 @@
 // The library's public header: everything a client needs to drive the library, and the client-side
 // services the library calls back into.
 
-#include "app/ClientInterfaces.h"
-#include "app/IApp.h"
-#include "app/ICanvas.h"
-#include "app/IRaster.h"
-#include "app/SharedRecords.h"
+#include "app/core/ClientInterfaces.h"
+#include "app/core/IApp.h"
+#include "app/core/ICanvas.h"
+#include "app/core/IRaster.h"
+#include "app/core/SharedRecords.h"

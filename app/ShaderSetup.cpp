@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/IApp.h"
+#include "app/core/IApp.h"
 #include "platform/engine/shaders/NSBShaderLibrary.h"
 #include "platform/engine/shaders/NSFShaderParser.h"
 #include "platform/engine/shaders/NiD3DShaderProgramFactory.h"

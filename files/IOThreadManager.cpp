@@ -1,6 +1,6 @@
 #include "files/IOThreadManager.h"
 
-#include "app/IApp.h"
+#include "app/core/AppFacts.h"
 #include "files/ResObj.h"
 #include "platform/win/Windows.h"
 
@@ -22,13 +22,6 @@ IOThreadManager::~IOThreadManager() {
 }
 
 void IOThreadManager::EnsureThread() {
-    if (m_pkThread && m_pkThread->GetStatus() == NiThread::COMPLETE) {
-        m_pkThread->WaitForCompletion();
-        delete m_pkThread;
-        m_pkThread = nullptr;
-        delete m_pkProcedure;
-        m_pkProcedure = nullptr;
-    }
     if (m_pkThread)
         return;
     m_uiQuit.store(0);
@@ -109,13 +102,7 @@ unsigned int IOThreadManager::LoadThreadProcedure::ThreadProcedure(NiThread*) {
 void IOThreadManager::LoadThreadLoop() {
     while (m_uiQuit.load() == 0) {
         m_kWork.Wait();
-        IApp* app = GetSys();
-        if (!app) {
-            // No application to ask: the wake-up goes back for the thread the next use starts.
-            m_kWork.Signal();
-            break;
-        }
-        if (app->IsDeviceLost()) {
+        if (AppFacts::IsDeviceLost()) {
             // Poll at a calm pace rather than spinning a core while the window is minimised.
             Sleep(DEVICE_LOST_POLL_MS);
             m_kWork.Signal();

@@ -51,7 +51,7 @@ private:
     };
 
     IOThreadManager();
-    // Starts a thread when none runs; reaps one that ended by itself (no application to ask).
+    // Starts a thread when none runs.
     void EnsureThread();
     void LoadThreadLoop();
 

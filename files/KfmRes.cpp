@@ -1,6 +1,6 @@
 #include "files/KfmRes.h"
 
-#include "app/LogTrace.h"
+#include "app/core/LogTrace.h"
 #include "platform/engine/core/NiCloningProcess.h"
 
 NiImplementRTTI(KfmRes, ResObj);

@@ -1,6 +1,6 @@
 #include "files/ModelMgr.h"
 
-#include "app/TextUtil.h"
+#include "app/core/TextUtil.h"
 #include "files/KfmRes.h"
 #include "files/NifRes.h"
 #include "files/TextureMergeRes.h"

@@ -1,18 +1,9 @@
 #include "files/NifRes.h"
 
-#include "app/GameApp.h"
-#include "app/LogTrace.h"
+#include "app/core/AppFacts.h"
+#include "app/core/LogTrace.h"
 #include "platform/engine/core/NiCloningProcess.h"
 
-namespace {
-
-// The data path as the loading thread may read it while the client could change it.
-std::string DataPathCopy() {
-    IApp* app = GetSys();
-    return app ? static_cast<GameApp*>(app)->CopyDataPath() : std::string();
-}
-
-}  // namespace
 
 NiImplementRTTI(NifRes, ResObj);
 
@@ -25,7 +16,7 @@ NifRes::~NifRes() = default;
 void NifRes::Load() {
     if (IsLoaded() || IsRequested())
         return;
-    if (!m_kStream.Load(GetName().c_str()) && !m_kStream.Load((DataPathCopy() + GetName()).c_str()))
+    if (!m_kStream.Load(GetName().c_str()) && !m_kStream.Load((AppFacts::Paths().CopyDataPath() + GetName()).c_str()))
         return;
     NiNode* root = NiDynamicCast(NiNode, m_kStream.GetObjectAt(0));
     if (!root)
@@ -38,7 +29,7 @@ void NifRes::LoadInThread() {
     if (IsLoaded())
         return;
     const bool ok = m_kStream.Load(GetName().c_str(), true) ||
-                    m_kStream.Load((DataPathCopy() + GetName()).c_str(), true);
+                    m_kStream.Load((AppFacts::Paths().CopyDataPath() + GetName()).c_str(), true);
     SetThreadLoadOk(ok);
 }
 

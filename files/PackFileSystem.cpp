@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/TextUtil.h"
+#include "app/core/TextUtil.h"
 #include "files/PackNames.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextUtil.h"
+#include "app/core/TextUtil.h"
 #include "platform/win/Windows.h"
 
 std::string& NormalizePackName(std::string& out, const char* name) {

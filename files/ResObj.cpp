@@ -1,6 +1,6 @@
 #include "files/ResObj.h"
 
-#include "app/LogTrace.h"
+#include "app/core/LogTrace.h"
 #include "files/IOThreadManager.h"
 #include "files/ResListener.h"
 

@@ -1,6 +1,6 @@
 #include "files/ShaderRoot.h"
 
-#include "app/TextUtil.h"
+#include "app/core/TextUtil.h"
 #include "platform/win/Windows.h"
 
 std::string FindShaderRoot() {

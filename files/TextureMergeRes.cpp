@@ -1,7 +1,7 @@
 #include "files/TextureMergeRes.h"
 
-#include "app/PixelBlend.h"
-#include "app/TextUtil.h"
+#include "app/core/PixelBlend.h"
+#include "app/core/TextUtil.h"
 #include "platform/engine/files/NiFile.h"
 #include "platform/engine/images/NiPNGReader.h"
 #include "platform/engine/images/NiPixelData.h"

@@ -1,6 +1,6 @@
 #include "files/TextureRes.h"
 
-#include "app/LogTrace.h"
+#include "app/core/LogTrace.h"
 
 NiImplementRTTI(TextureRes, ResObj);
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/LogTrace.h"
+#include "app/core/LogTrace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/SharedRecords.h"
+#include "app/core/SharedRecords.h"
 #include "platform/engine/math/NiPoint3.h"
 
 // Two positions are the same point when they differ by less than 0.001 on every axis.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/SharedRecords.h"
+#include "app/core/SharedRecords.h"
 #include "nav/NavMesh.h"
 #include "nav/PathQueries.h"
 #include "nav/WorldDB.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/SharedRecords.h"
+#include "app/core/SharedRecords.h"
 #include "platform/engine/math/NiPoint3.h"
 
 class NavMesh;

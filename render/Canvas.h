@@ -2,7 +2,7 @@
 // The canvas the client draws its texts and fonts through. The application makes one during its
 // initialisation and releases it with the application.
 
-#include "app/ICanvas.h"
+#include "app/core/ICanvas.h"
 #include "platform/engine/core/NiObject.h"
 
 class Canvas : public ICanvas, public NiObject {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/LogTrace.h"
+#include "app/core/LogTrace.h"
 #include "app/PetEngine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/AppPaths.h"
+#include "app/core/AppPaths.h"
 #include "platform/win/WinTestHooks.h"
 #include "tests/support/TempDataFolder.h"
 

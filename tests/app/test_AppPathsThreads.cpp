@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AppPaths.h"
+#include "app/core/AppPaths.h"
 #include "platform/win/WinTestHooks.h"
 #include "tests/support/TempDataFolder.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "app/GeometryUtil.h"
+#include "app/core/GeometryUtil.h"
 
 namespace {
 

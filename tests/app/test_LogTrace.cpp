@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/ClientServices.h"
-#include "app/LogTrace.h"
+#include "app/core/ClientServices.h"
+#include "app/core/LogTrace.h"
 #include "tests/support/RecordingClient.h"
 
 namespace {

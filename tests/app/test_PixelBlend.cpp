@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/PixelBlend.h"
+#include "app/core/PixelBlend.h"
 
 namespace {
 

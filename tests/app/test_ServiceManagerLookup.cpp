@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ClientServices.h"
-#include "app/LogTrace.h"
+#include "app/core/ClientServices.h"
+#include "app/core/LogTrace.h"
 #include "platform/win/WinTestHooks.h"
 #include "tests/support/RecordingClient.h"
 

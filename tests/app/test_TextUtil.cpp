@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextUtil.h"
+#include "app/core/TextUtil.h"
 #include "platform/engine/math/NiPoint3.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/Timer.h"
+#include "app/core/Timer.h"
 #include "platform/win/WinTestHooks.h"
 
 namespace {

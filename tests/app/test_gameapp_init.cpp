@@ -5,7 +5,7 @@
 
 #include "actors/ShadowManager.h"
 #include "app/ShaderSetup.h"
-#include "app/Timer.h"
+#include "app/core/Timer.h"
 #include "files/ModelMgr.h"
 #include "files/NiVFile.h"
 #include "files/PackArchiveWriter.h"

@@ -74,7 +74,7 @@ TEST_F(LoadingThread, TheDeviceLostHoldsLoadsBackUntilItIsRestoredWithoutSpinnin
     std::vector<std::string> finished;
     RecordingListener listener(&finished);
     ProbeRes* res = Probe("late", &finished);
-    app_->OnDeviceLost();
+    AppFacts::SetDeviceLost(true);
     WinTest::RecordSleeps(true);
     res->RequestLoad(&listener);
 
@@ -92,7 +92,7 @@ TEST_F(LoadingThread, TheDeviceLostHoldsLoadsBackUntilItIsRestoredWithoutSpinnin
     EXPECT_GE(polls, 5);
     EXPECT_LE(polls, 60);
 
-    app_->OnDeviceRestored();
+    AppFacts::SetDeviceLost(false);
     EXPECT_TRUE(PumpUntil([&] { return res->IsLoaded(); }));
     EXPECT_TRUE(res->LoadedInThread());
 }
@@ -130,17 +130,16 @@ TEST_F(LoadingThread, ShutdownLetsTheLoadInProgressEndAndDropsBothQueues) {
     EXPECT_EQ(finished, (std::vector<std::string>{"next", "loaded:next:0", "commands:next:1"}));
 }
 
-TEST(LoadingThreadWithoutApplication, StopsRatherThanAskingANullApplication) {
+TEST(LoadingThreadWithoutApplication, LoadsWithTheFactsAloneAndNoApplicationObject) {
     NiInit();
+    AppFacts::Reset();
     std::vector<std::string> finished;
     RecordingListener listener(&finished);
-    ASSERT_EQ(GetSys(), nullptr);
     NiPointer<ProbeRes> res = new ProbeRes("orphan", &finished);
     res->RequestLoad(&listener);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(IOThreadManager::GetInstance()->GetRequestCount(), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return res->IsLoaded(); }));
+    EXPECT_TRUE(res->LoadedInThread());
     IOThreadManager::GetInstance()->Shutdown();
-    EXPECT_FALSE(res->LoadedInThread());
     res = nullptr;
     NiShutdown();
 }

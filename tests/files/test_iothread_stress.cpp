@@ -36,7 +36,7 @@ protected:
         const NiNodePtr model = MakeModel(8, "");
         for (int i = 0; i < kResources; ++i)
             ASSERT_TRUE(SaveNif(folder_.WindowsPath((i % 2 ? "data\\" : "") + Name(i)), {model}));
-        app_->SetDataPath("data\\");
+        AppFacts::Paths().SetDataPath("data\\");
     }
     void TearDown() override {
         LoadingLibrary::TearDown();
@@ -55,7 +55,7 @@ protected:
                 ++asked_[i];
             }
             if (r % 3 == 0) IOThreadManager::GetInstance()->ProcessCompleted(0.016f);
-            if (r % 50 == 0) app_->SetDataPath("data\\");
+            if (r % 50 == 0) AppFacts::Paths().SetDataPath("data\\");
         }
     }
 

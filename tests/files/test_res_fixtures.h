@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the resource tests: a running library (the application object without a window,
-// so the loading thread has someone to ask about the device) with a resource cache, a listener that
+// Shared pieces of the resource tests: a running engine with a resource cache and the application
+// facts the loading thread reads, a listener that
 // records what it is told, a resource whose loading phase can be held, and a pump.
 
 #include <gtest/gtest.h>
@@ -13,11 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/core/AppFacts.h"
 #include "files/IOThreadManager.h"
 #include "files/ModelMgr.h"
 #include "files/ResListener.h"
 #include "files/ResObj.h"
+#include "platform/engine/core/NiInit.h"
 #include "platform/engine/files/NiFile.h"
 #include "tests/support/RecordingClient.h"
 
@@ -159,14 +160,13 @@ inline bool PumpUntil(const std::function<bool()>& done) {
     return done();
 }
 
-// The application object and a cache, no window: enough for the loading thread.
+// The engine and a cache, no application: enough for the loading thread.
 class LoadingLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
         pettest::RecordingClient::Get().Reset();
-        InitSys();
-        app_ = static_cast<GameApp*>(GetSys());
-        ASSERT_NE(app_, nullptr);
+        NiInit();
+        AppFacts::Reset();
         cache_ = new ModelMgr;
     }
     void TearDown() override {
@@ -175,7 +175,8 @@ protected:
         IOThreadManager::GetInstance()->Shutdown();
         probes_.clear();
         delete cache_;
-        ShutdownSys();
+        AppFacts::Reset();
+        NiShutdown();
     }
 
     // A probe kept alive until the thread has stopped, as the cache keeps its resources.
@@ -193,7 +194,6 @@ protected:
         return lines;
     }
 
-    GameApp* app_ = nullptr;
     ModelMgr* cache_ = nullptr;
     // Where held probes wait; outlives the thread.
     Gate gate_;

@@ -86,7 +86,7 @@ TEST_F(ResourceKinds, AModelWhoseFirstObjectIsNoNodeReportsOnceAndTellsItsListen
 
 TEST_F(ResourceKinds, AModelMissingUnderItsNameLoadsFromTheDataPath) {
     ASSERT_TRUE(SaveNif(At("data\\shop.nif"), {MakeModel(2, "")}));
-    app_->SetDataPath("data\\");
+    AppFacts::Paths().SetDataPath("data\\");
     std::vector<std::string> log;
     RecordingListener listener(&log);
     NifRes* queued = cache_->GetNifRes("shop.nif");

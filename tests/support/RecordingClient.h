@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientInterfaces.h"
+#include "app/core/ClientInterfaces.h"
 
 extern "C" IServiceInterfaceManager* GetServiceInterfaceManager();
 

@@ -34,6 +34,9 @@ public:
     void TakeWorkPath();
     const char* GetWorkPath() const { return workPath_.c_str(); }
 
+    // Both paths empty.
+    void Reset();
+
 private:
     mutable std::mutex dataPathLock_;
     std::string dataPath_;

@@ -3,7 +3,7 @@
 // executable's export "GetServiceInterfaceManager", and the interfaces it hands out by name.
 // Interfaces are used and dropped; the library takes no reference on them.
 
-#include "app/ClientInterfaces.h"
+#include "app/core/ClientInterfaces.h"
 
 // Sets *manager (when not null) to the client's manager, fetching it from the export while none is
 // cached. True when the client offers one; without one the lookup is tried again on the next call.

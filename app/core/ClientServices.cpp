@@ -1,4 +1,4 @@
-#include "app/ClientServices.h"
+#include "app/core/ClientServices.h"
 
 #include <atomic>
 

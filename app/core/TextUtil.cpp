@@ -1,4 +1,4 @@
-#include "app/TextUtil.h"
+#include "app/core/TextUtil.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "app/LogTrace.h"
+#include "app/core/LogTrace.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/ClientServices.h"
+#include "app/core/ClientServices.h"
 
 void LogTrace(int32_t category, const char* module, int32_t level, const char* format, ...) {
     IServiceInterfaceManager* manager = nullptr;

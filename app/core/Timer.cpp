@@ -1,4 +1,4 @@
-#include "app/Timer.h"
+#include "app/core/Timer.h"
 
 #include "platform/win/Windows.h"
 

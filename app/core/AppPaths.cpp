@@ -1,8 +1,8 @@
-#include "app/AppPaths.h"
+#include "app/core/AppPaths.h"
 
 #include <cstring>
 
-#include "app/TextUtil.h"
+#include "app/core/TextUtil.h"
 #include "platform/engine/files/NiPath.h"
 #include "platform/win/Windows.h"
 
@@ -49,6 +49,14 @@ std::string AppPaths::CopyDataPath() const {
 void AppPaths::JoinDataPath(std::string& out, const char* name) const {
     std::lock_guard<std::mutex> lock(dataPathLock_);
     JoinToDataPath(out, dataPath_, name);
+}
+
+void AppPaths::Reset() {
+    {
+        std::lock_guard<std::mutex> lock(dataPathLock_);
+        dataPath_.clear();
+    }
+    workPath_.clear();
 }
 
 void AppPaths::TakeWorkPath() {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/Singleton.h"
+#include "app/core/Singleton.h"
 
 class Timer : public Singleton<Timer> {
 public:

@@ -1,4 +1,4 @@
-#include "app/GeometryUtil.h"
+#include "app/core/GeometryUtil.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/PixelBlend.h"
+#include "app/core/PixelBlend.h"
 
 #include <cstring>
 

@@ -1,0 +1,34 @@
+#pragma once
+// The application object as the layers below it reach it. They may not include or link the
+// application, so it registers itself here for as long as it lives. Client thread only; the
+// loading thread reads AppFacts instead.
+
+#include <string>
+
+#include "platform/d3d9/d3dx9core.h"
+
+class IApp;
+class NiDX9Renderer;
+class NiFont;
+
+class AppContext {
+public:
+    // The living application, or null before it is made and after it is gone.
+    static AppContext* Get();
+
+    // The object the client holds: named cameras and worlds, the window size, the frame rate.
+    virtual IApp* GetApp() = 0;
+    // Null before IApp::Init made the renderer and after IApp::Release.
+    virtual NiDX9Renderer* GetRenderer() const = 0;
+    // The engine font loaded from "help.nff"; null when it did not load.
+    virtual NiFont* GetFont() const = 0;
+    virtual ID3DXSprite* GetSprite() const = 0;
+    // The data path followed directly by name, lower-cased.
+    virtual void JoinDataPath(std::string& out, const char* name) const = 0;
+
+protected:
+    AppContext();
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+};
