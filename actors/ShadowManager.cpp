@@ -7,7 +7,8 @@ ShadowManager* g_shadowManager = nullptr;
 ShadowManager::ShadowManager() { g_shadowManager = this; }
 
 ShadowManager::~ShadowManager() {
-    if (g_shadowManager == this) g_shadowManager = nullptr;
+    if (g_shadowManager == this)
+        g_shadowManager = nullptr;
 }
 
 uint32_t ShadowManager::Init(const NiFixedString*, const NiPoint3*, const NiPoint3*, const float*) {

@@ -18,8 +18,7 @@ public:
 
     // Builds the shared quad from the texture file, placed at offset, facing normal, size units
     // across. 0 done, 5 texture not loaded, 1 normal not of unit length or size not positive.
-    uint32_t Init(const NiFixedString* textureFile, const NiPoint3* offset, const NiPoint3* normal,
-                  const float* size);
+    uint32_t Init(const NiFixedString* textureFile, const NiPoint3* offset, const NiPoint3* normal, const float* size);
 };
 
 // The process-wide manager, or null.

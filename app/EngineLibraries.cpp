@@ -75,7 +75,8 @@ void RegisterGfxKFMHandler(NiExternalAssetHandlerFactory* factory) {
 }
 
 void InitEntityLibraries() {
-    if (g_entityLibrariesUp) return;
+    if (g_entityLibrariesUp)
+        return;
     g_entityLibrariesUp = true;
 
     NiEntityStaticData::InitGeneralEntity();
@@ -92,7 +93,8 @@ void InitEntityLibraries() {
 }
 
 void ShutdownEntityLibraries() {
-    if (!g_entityLibrariesUp) return;
+    if (!g_entityLibrariesUp)
+        return;
     g_entityLibrariesUp = false;
 
     NiEntityStaticData::ShutdownGeneralEntity();

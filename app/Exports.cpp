@@ -19,7 +19,8 @@ PETENGINE_API void InitSys() {
         new Timer;
         g_started = true;
     }
-    if (!g_app) g_app = new GameApp;
+    if (!g_app)
+        g_app = new GameApp;
 }
 
 PETENGINE_API IApp* GetSys() { return g_app; }
@@ -28,7 +29,8 @@ PETENGINE_API void ShutdownSys() {
     // The destructor runs whatever an omitted IApp::Release left running.
     delete static_cast<IApp*>(g_app);
     g_app = nullptr;
-    if (!g_started) return;
+    if (!g_started)
+        return;
     delete Timer::GetSingleton();
     NiShutdown();
     g_started = false;

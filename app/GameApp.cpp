@@ -7,8 +7,8 @@
 #include "files/IOThreadManager.h"
 #include "files/ModelMgr.h"
 #include "files/PackFileSystem.h"
-#include "platform/engine/images/NiDevImageConverter.h"
 #include "platform/engine/core/NiFixedString.h"
+#include "platform/engine/images/NiDevImageConverter.h"
 #include "platform/engine/images/NiPNGReader.h"
 #include "platform/engine/math/NiPoint3.h"
 #include "platform/win/Windows.h"
@@ -21,7 +21,8 @@ GameApp::GameApp() { AppFacts::Reset(); }
 GameApp::~GameApp() {
     // Without this, a client that skips IApp::Release would leave the cache, the shadow manager,
     // the shader set-up, the sprite and the file system behind, and the loading thread running.
-    if (m_spRenderer) Release();
+    if (renderer_)
+        Release();
     AppFacts::Reset();
 }
 
@@ -29,7 +30,8 @@ void GameApp::Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
 
 IRaster* GameApp::Init(HWND window, uint32_t, uint32_t) {
     // Once per library: a second call would build a second renderer, canvas and cache over these.
-    if (m_spRenderer) return nullptr;
+    if (renderer_)
+        return nullptr;
 
     AppFacts::SetDeviceLost(false);
 
@@ -39,72 +41,76 @@ IRaster* GameApp::Init(HWND window, uint32_t, uint32_t) {
         NiImageConverter::SetImageConverter(converter);
     }
 
-    m_hWnd = window;
+    window_ = window;
     RECT client{};
     GetClientRect(window, &client);
 
-    m_spRenderer = NiDX9Renderer::Create(window);
-    if (!m_spRenderer) return nullptr;
+    renderer_ = NiDX9Renderer::Create(window);
+    if (!renderer_)
+        return nullptr;
 
-    m_spRenderer->AddResetNotificationFunc(&GameApp::DeviceResetCallback, this);
-    m_spRenderer->AddLostDeviceNotificationFunc(&GameApp::DeviceLostCallback, this);
-    m_spRenderer->SetBackgroundColor(NiColor(0.5f, 0.5f, 0.5f));
-    m_spRenderer->SetSorter(new KivAlphaAccumulator);
+    renderer_->AddResetNotificationFunc(&GameApp::DeviceResetCallback, this);
+    renderer_->AddLostDeviceNotificationFunc(&GameApp::DeviceLostCallback, this);
+    renderer_->SetBackgroundColor(NiColor(0.5f, 0.5f, 0.5f));
+    renderer_->SetSorter(new KivAlphaAccumulator);
 
-    m_uiWidth = static_cast<uint32_t>(client.right - client.left);
-    m_uiHeight = static_cast<uint32_t>(client.bottom - client.top);
+    width_ = static_cast<uint32_t>(client.right - client.left);
+    height_ = static_cast<uint32_t>(client.bottom - client.top);
 
-    if (Timer* timer = Timer::GetSingleton()) timer->Start();
+    if (Timer* timer = Timer::GetSingleton())
+        timer->Start();
 
-    m_spWindowRaster = new RasterWindow;
+    windowRaster_ = new RasterWindow;
     AppFacts::Paths().TakeWorkPath();
     InitEntityLibraries();
     SetVFileRootPath(GetWorkPath());
-    m_spCanvas = new Canvas;
+    canvas_ = new Canvas;
 
     std::string fontPath;
     JoinDataPath(fontPath, "help.nff");
-    m_spFont = NiFont::Create(m_spRenderer, fontPath.c_str());
-    if (!m_spFont) return nullptr;
+    font_ = NiFont::Create(renderer_, fontPath.c_str());
+    if (!font_)
+        return nullptr;
 
-    m_pkShadowManager = new ShadowManager;
+    shadowManager_ = new ShadowManager;
     const NiFixedString shadowTexture((std::string(GetDataPath()) + "shadow.bmp").c_str());
     const NiPoint3 shadowOffset(0.0f, 0.0f, -100.0f);
     const NiPoint3 shadowNormal(0.0f, 0.0f, 1.0f);
     const float shadowSize = 200.0f;
-    m_pkShadowManager->Init(&shadowTexture, &shadowOffset, &shadowNormal, &shadowSize);
+    shadowManager_->Init(&shadowTexture, &shadowOffset, &shadowNormal, &shadowSize);
 
-    m_pkShaderSetup = new ShaderSetup;
-    m_pkShaderSetup->Load((std::string(GetDataPath()) + "Shader").c_str());
+    shaderSetup_ = new ShaderSetup;
+    shaderSetup_->Load((std::string(GetDataPath()) + "Shader").c_str());
 
-    m_pkModelMgr = new ModelMgr;
+    modelMgr_ = new ModelMgr;
 
-    if (FAILED(D3DXCreateSprite(m_spRenderer->GetD3DDevice(), &m_pkSprite))) m_pkSprite = nullptr;
+    if (FAILED(D3DXCreateSprite(renderer_->GetD3DDevice(), &sprite_)))
+        sprite_ = nullptr;
 
-    return m_spWindowRaster;
+    return windowRaster_;
 }
 
 void GameApp::Release() {
     // The loading thread goes first: it may be loading a resource that the steps below destroy.
     IOThreadManager::GetInstance()->Shutdown();
 
-    if (m_pkSprite) {
-        m_pkSprite->Release();
-        m_pkSprite = nullptr;
+    if (sprite_) {
+        sprite_->Release();
+        sprite_ = nullptr;
     }
-    delete m_pkShaderSetup;
-    m_pkShaderSetup = nullptr;
+    delete shaderSetup_;
+    shaderSetup_ = nullptr;
 
-    m_spCanvas = nullptr;
-    m_spFont = nullptr;
+    canvas_ = nullptr;
+    font_ = nullptr;
 
-    delete m_pkShadowManager;
-    m_pkShadowManager = nullptr;
-    delete m_pkModelMgr;
-    m_pkModelMgr = nullptr;
+    delete shadowManager_;
+    shadowManager_ = nullptr;
+    delete modelMgr_;
+    modelMgr_ = nullptr;
 
-    m_spWindowRaster = nullptr;
-    m_spRenderer = nullptr;
+    windowRaster_ = nullptr;
+    renderer_ = nullptr;
 
     ShutdownEntityLibraries();
 }

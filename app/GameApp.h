@@ -12,9 +12,9 @@
 #include "app/core/AppFacts.h"
 #include "app/core/IApp.h"
 #include "platform/d3d9/d3dx9core.h"
+#include "platform/engine/core/NiObject.h"
 #include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/renderer/NiFont.h"
-#include "platform/engine/core/NiObject.h"
 #include "render/Canvas.h"
 #include "render/RasterWindow.h"
 
@@ -34,8 +34,8 @@ public:
     IRaster* Init(HWND window, uint32_t unused1, uint32_t unused2) override;
     void Release() override;
     void Resize(uint32_t width, uint32_t height) override;
-    int32_t GetWidth() override { return static_cast<int32_t>(m_uiWidth); }
-    int32_t GetHeight() override { return static_cast<int32_t>(m_uiHeight); }
+    int32_t GetWidth() override { return static_cast<int32_t>(width_); }
+    int32_t GetHeight() override { return static_cast<int32_t>(height_); }
     bool TryRestoreDevice() override;
     bool IsDeviceLost() override { return AppFacts::IsDeviceLost(); }
 
@@ -55,26 +55,26 @@ public:
     void NormalizePath(const char* source, char* destination, uint32_t size) override;
     const char* GetDataPath() override { return AppFacts::Paths().GetDataPath(); }
     const char* GetWorkPath() override { return AppFacts::Paths().GetWorkPath(); }
-    ICanvas* GetCanvas() override { return m_spCanvas; }
+    ICanvas* GetCanvas() override { return canvas_; }
 
     bool LoadDll(const char* name) override;
     bool FreeDll(const char* name) override;
     uint32_t GetTriangleCount() override;
-    int32_t GetFPS() override { return m_iFPS; }
-    void SetFPS(int32_t fps) override { m_iFPS = fps; }
+    int32_t GetFPS() override { return fps_; }
+    void SetFPS(int32_t fps) override { fps_ = fps; }
 
     // Null when IApp::Init loaded no font.
-    ShadowManager* GetShadowManager() const { return m_pkShadowManager; }
+    ShadowManager* GetShadowManager() const { return shadowManager_; }
     // The data path followed directly by name, lower-cased.
     void JoinDataPath(std::string& out, const char* name) const override { AppFacts::Paths().JoinDataPath(out, name); }
 
     IApp* GetApp() override { return this; }
-    NiDX9Renderer* GetRenderer() const override { return m_spRenderer; }
-    NiFont* GetFont() const override { return m_spFont; }
-    ID3DXSprite* GetSprite() const override { return m_pkSprite; }
-    RasterWindow* GetWindowRaster() const { return m_spWindowRaster; }
-    ModelMgr* GetModelMgr() const { return m_pkModelMgr; }
-    ShaderSetup* GetShaderSetup() const { return m_pkShaderSetup; }
+    NiDX9Renderer* GetRenderer() const override { return renderer_; }
+    NiFont* GetFont() const override { return font_; }
+    ID3DXSprite* GetSprite() const override { return sprite_; }
+    RasterWindow* GetWindowRaster() const { return windowRaster_; }
+    ModelMgr* GetModelMgr() const { return modelMgr_; }
+    ShaderSetup* GetShaderSetup() const { return shaderSetup_; }
 
     // The renderer's notifications; each returns true, since a false one would fail the reset.
     bool OnDeviceLost();
@@ -87,16 +87,16 @@ private:
 
     // Declared so that destruction releases the canvas, the font, the window raster and the
     // renderer, in that order.
-    ShaderSetup* m_pkShaderSetup = nullptr;
-    NiDX9RendererPtr m_spRenderer;
-    uint32_t m_uiWidth = 0;
-    uint32_t m_uiHeight = 0;
-    RasterWindowPtr m_spWindowRaster;
-    HWND m_hWnd = nullptr;
-    NiFontPtr m_spFont;
-    CanvasPtr m_spCanvas;
-    ShadowManager* m_pkShadowManager = nullptr;
-    ModelMgr* m_pkModelMgr = nullptr;
-    ID3DXSprite* m_pkSprite = nullptr;
-    int32_t m_iFPS = 0;
+    ShaderSetup* shaderSetup_ = nullptr;
+    NiDX9RendererPtr renderer_;
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    RasterWindowPtr windowRaster_;
+    HWND window_ = nullptr;
+    NiFontPtr font_;
+    CanvasPtr canvas_;
+    ShadowManager* shadowManager_ = nullptr;
+    ModelMgr* modelMgr_ = nullptr;
+    ID3DXSprite* sprite_ = nullptr;
+    int32_t fps_ = 0;
 };

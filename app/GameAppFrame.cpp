@@ -4,65 +4,78 @@
 #include "render/Canvas.h"
 
 bool GameApp::BeginFrame() {
-    if (IsDeviceLost()) return false;
-    if (!m_spRenderer) return false;
-    if (m_spRenderer->GetFrameState() != NiDX9Renderer::FRAMESTATE_OUTSIDE_FRAME) return false;
-    if (!m_spRenderer->BeginFrame()) return false;
+    if (IsDeviceLost())
+        return false;
+    if (!renderer_)
+        return false;
+    if (renderer_->GetFrameState() != NiDX9Renderer::FRAMESTATE_OUTSIDE_FRAME)
+        return false;
+    if (!renderer_->BeginFrame())
+        return false;
 
-    m_spRenderer->SetFrameState(NiDX9Renderer::FRAMESTATE_INSIDE_FRAME);
-    if (m_spCanvas) m_spCanvas->UpdateFace();
+    renderer_->SetFrameState(NiDX9Renderer::FRAMESTATE_INSIDE_FRAME);
+    if (canvas_)
+        canvas_->UpdateFace();
     return true;
 }
 
 bool GameApp::EndFrame() {
-    if (!m_spRenderer) return true;
+    if (!renderer_)
+        return true;
 
     // A failing step leaves the state where it stopped; a later successful reset clears it.
-    if (m_spRenderer->GetFrameState() == NiDX9Renderer::FRAMESTATE_INSIDE_FRAME && m_spRenderer->EndFrame())
-        m_spRenderer->SetFrameState(NiDX9Renderer::FRAMESTATE_WAITING_FOR_DISPLAY);
-    if (m_spRenderer->GetFrameState() == NiDX9Renderer::FRAMESTATE_WAITING_FOR_DISPLAY &&
-        m_spRenderer->DisplayFrame()) {
-        m_spRenderer->IncrementFrameID();
-        m_spRenderer->SetFrameState(NiDX9Renderer::FRAMESTATE_OUTSIDE_FRAME);
+    if (renderer_->GetFrameState() == NiDX9Renderer::FRAMESTATE_INSIDE_FRAME && renderer_->EndFrame())
+        renderer_->SetFrameState(NiDX9Renderer::FRAMESTATE_WAITING_FOR_DISPLAY);
+    if (renderer_->GetFrameState() == NiDX9Renderer::FRAMESTATE_WAITING_FOR_DISPLAY && renderer_->DisplayFrame()) {
+        renderer_->IncrementFrameID();
+        renderer_->SetFrameState(NiDX9Renderer::FRAMESTATE_OUTSIDE_FRAME);
     }
     return true;
 }
 
 void GameApp::Resize(uint32_t width, uint32_t height) {
-    if (width == 0 || height == 0 || !m_spRenderer) return;
-    if (width == m_uiWidth && height == m_uiHeight) return;
+    if (width == 0 || height == 0 || !renderer_)
+        return;
+    if (width == width_ && height == height_)
+        return;
 
-    m_uiWidth = width;
-    m_uiHeight = height;
+    width_ = width;
+    height_ = height;
     // The reset notifications carry the application through lost and back within this call.
-    m_spRenderer->Recreate(width, height);
+    renderer_->Recreate(width, height);
 }
 
 bool GameApp::TryRestoreDevice() {
     Sleep(1000);
     // Before Init, after Release or after a failed renderer creation there is nothing to reset.
-    if (!m_spRenderer) return IsDeviceLost();
+    if (!renderer_)
+        return IsDeviceLost();
 
-    const bool restored = m_spRenderer->Recreate();
+    const bool restored = renderer_->Recreate();
     AppFacts::SetDeviceLost(!restored);
     return !restored;
 }
 
 bool GameApp::OnDeviceLost() {
-    if (IsDeviceLost()) return true;
-    if (m_pkSprite) m_pkSprite->OnLostDevice();
+    if (IsDeviceLost())
+        return true;
+    if (sprite_)
+        sprite_->OnLostDevice();
     AppFacts::SetDeviceLost(true);
     return true;
 }
 
 bool GameApp::OnDeviceReset(bool beforeReset) {
-    if (beforeReset) return OnDeviceLost();
+    if (beforeReset)
+        return OnDeviceLost();
     return OnDeviceRestored();
 }
 
 bool GameApp::OnDeviceRestored() {
-    if (!IsDeviceLost()) return true;
-    if (m_pkSprite) m_pkSprite->OnResetDevice();
+    if (!IsDeviceLost())
+        return true;
+    if (sprite_)
+        sprite_->OnResetDevice();
     AppFacts::SetDeviceLost(false);
     return true;
 }

@@ -24,7 +24,8 @@ unsigned int RunNSFParser(const char*, NiDX9Renderer*, const char* directory, bo
 
 bool CreateNSBLibrary(const char*, NiDX9Renderer*, int directoryCount, char* directories[], bool recurse,
                       NiShaderLibrary** library) {
-    if (!library) return false;
+    if (!library)
+        return false;
     *library = nullptr;
     NSBShaderLibrary* loaded = nullptr;
     const bool created = NSBShaderLibrary::Create(directoryCount, directories, recurse, loaded);
@@ -36,21 +37,24 @@ bool CreateNSBLibrary(const char*, NiDX9Renderer*, int directoryCount, char* dir
 
 bool ShaderSetup::Load(const char* directory) {
     NiD3DShaderProgramFactory::AddProgramDirectory(directory);
-    if (!RunShaderParsers()) return false;
+    if (!RunShaderParsers())
+        return false;
     return LoadShaderLibraries();
 }
 
 bool ShaderSetup::RunShaderParsers() {
     NiShaderFactory::RegisterRunParserCallback(&RunNSFParser);
     const std::string folder = ShaderFolder();
-    if (!folder.empty()) NiShaderFactory::RunParser(nullptr, folder.c_str(), true);
+    if (!folder.empty())
+        NiShaderFactory::RunParser(nullptr, folder.c_str(), true);
     return true;
 }
 
 bool ShaderSetup::LoadShaderLibraries() {
     NiShaderFactory::RegisterClassCreationCallback(&CreateNSBLibrary);
     std::string folder = ShaderFolder();
-    if (folder.empty()) return false;
+    if (folder.empty())
+        return false;
     char* directories[] = {folder.data()};
     return NiShaderFactory::LoadAndRegisterShaderLibrary(nullptr, 1, directories, true);
 }

@@ -18,7 +18,8 @@ inline std::map<std::string, double> RunInterleavedMedians(int argc, char** argv
     public:
         void ReportRuns(const std::vector<Run>& runs) override {
             for (const Run& run : runs)
-                if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                if (run.aggregate_name == "median")
+                    medians[run.run_name.function_name] = run.GetAdjustedRealTime();
             ConsoleReporter::ReportRuns(runs);
         }
         std::map<std::string, double> medians;

@@ -20,7 +20,8 @@ PackFileSystem* g_fileSystem = nullptr;
 IResource::~IResource() = default;
 
 void CResource::CreateInstance() {
-    if (!g_resource) g_resource = new CResource;
+    if (!g_resource)
+        g_resource = new CResource;
 }
 
 CResource* CResource::GetInstance() {
@@ -36,7 +37,8 @@ void CResource::DestroyInstance() {
 CResource::CResource() { InstallVFileHooks(GetFileSystem()); }
 
 CResource::~CResource() {
-    if (!g_fileSystem) return;
+    if (!g_fileSystem)
+        return;
     // The hooks forget the file system before it goes, so that no engine open reaches a freed one.
     PackFileSystem* fileSystem = g_fileSystem;
     g_fileSystem = nullptr;
@@ -46,13 +48,15 @@ CResource::~CResource() {
 
 bool CResource::LoadNiStream(const char* path, NiStream* stream) {
     // A path cut to fit would give the search path another file's folder.
-    if (!path || !stream || std::strlen(path) > WhFile::kMaxNameLength) return false;
+    if (!path || !stream || std::strlen(path) > WhFile::kMaxNameLength)
+        return false;
     WhFile file(path);
 
     std::string folder = path;
     NiPath::Standardize(folder);
     NiSearchPath* searchPath = new NiSearchPath;
-    if (searchPath) searchPath->SetFilePath(folder.c_str());
+    if (searchPath)
+        searchPath->SetFilePath(folder.c_str());
     stream->SetSearchPath(searchPath);
 
     return stream->Load(&file);
@@ -63,53 +67,62 @@ gbActorManager* CResource::LoadKfm(const char* path) {
 }
 
 bool CResource::GetPackedData(const char* name, const unsigned char** data, uint32_t* size) {
-    if (!name || WhereIs(name) != 2) return false;
+    if (!name || WhereIs(name) != 2)
+        return false;
     CVFile* file = Open(name, "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     // The open falls back to the disk when the entry does not inflate; such a file has no buffer.
     const auto* pack = dynamic_cast<const CVPackFile*>(file);
     if (!pack) {
         file->Close();
         return false;
     }
-    if (data) *data = pack->GetData();
-    if (size) *size = pack->GetSize();
+    if (data)
+        *data = pack->GetData();
+    if (size)
+        *size = pack->GetSize();
     return true;
 }
 
 int32_t CResource::WhereIs(const char* name) {
     PackFileSystem* fileSystem = GetFileSystem();
-    if (fileSystem->VFileExists(name, 2)) return 1;
-    if (fileSystem->VFileExists(name, 1)) return 2;
+    if (fileSystem->VFileExists(name, 2))
+        return 1;
+    if (fileSystem->VFileExists(name, 1))
+        return 2;
     return 0;
 }
 
 PackFileSystem* CResource::GetFileSystem() {
-    if (!g_fileSystem) g_fileSystem = new PackFileSystem;
+    if (!g_fileSystem)
+        g_fileSystem = new PackFileSystem;
     return g_fileSystem;
 }
 
 void CResource::CloseAll() {
-    if (g_fileSystem) g_fileSystem->CloseAll();
+    if (g_fileSystem)
+        g_fileSystem->CloseAll();
 }
 
 bool CResource::Exists(const char* name) { return GetFileSystem()->VFileExists(name, 3); }
 
-CVFile* CResource::Open(const char* name, const char* mode) {
-    return OpenVFileByMode(name, mode, GetFileSystem());
-}
+CVFile* CResource::Open(const char* name, const char* mode) { return OpenVFileByMode(name, mode, GetFileSystem()); }
 
 uint32_t CResource::Read(void* buffer, uint32_t size, uint32_t count, CVFile* file) {
-    if (!file) return 0;
+    if (!file)
+        return 0;
     return ReadCountingPosition(*file, buffer, size * count);
 }
 
 void CResource::Close(CVFile* file) {
-    if (file) file->Close();
+    if (file)
+        file->Close();
 }
 
 int32_t CResource::Seek(CVFile* file, int32_t offset, int32_t origin) {
-    if (!file) return 0;
+    if (!file)
+        return 0;
     const int32_t vfileOrigin = origin == 0 ? kVFileSeekStart : origin == 1 ? kVFileSeekCurrent : kVFileSeekEnd;
     file->Seek(offset, vfileOrigin);
     return 0;

@@ -9,16 +9,19 @@
 CVPackFile::~CVPackFile() { FreeBuffer(); }
 
 bool CVPackFile::Open(const PackEntry& entry, uint32_t flags) {
-    if (!entry.reader || flags == 0) return false;
+    if (!entry.reader || flags == 0)
+        return false;
     if (capacity_ < entry.uncompressedSize) {
         FreeBuffer();
         // The size comes from the archive: a failed allocation is a failed open, not the end of the process.
         buffer_ = NiAlloc<unsigned char>(entry.uncompressedSize);
-        if (!buffer_) return false;
+        if (!buffer_)
+            return false;
         capacity_ = entry.uncompressedSize;
     }
     if (!entry.reader->ReadEntryData(buffer_, entry.uncompressedSize, entry.dataOffset, entry.compressedSize)) {
-        if (capacity_ > kRetainedCapacity) FreeBuffer();
+        if (capacity_ > kRetainedCapacity)
+            FreeBuffer();
         return false;
     }
     size_ = entry.uncompressedSize;
@@ -28,16 +31,20 @@ bool CVPackFile::Open(const PackEntry& entry, uint32_t flags) {
 }
 
 void CVPackFile::Close() {
-    if (capacity_ > kRetainedCapacity) FreeBuffer();
+    if (capacity_ > kRetainedCapacity)
+        FreeBuffer();
     CVFile::Close();
 }
 
 bool CVPackFile::Read(void* buffer, uint32_t count) {
-    if (!buffer && count > 0) return false;
-    if (position_ >= size_) return true;
+    if (!buffer && count > 0)
+        return false;
+    if (position_ >= size_)
+        return true;
     const uint32_t left = size_ - position_;
     const uint32_t copied = count < left ? count : left;
-    if (copied > 0) std::memcpy(buffer, buffer_ + position_, copied);
+    if (copied > 0)
+        std::memcpy(buffer, buffer_ + position_, copied);
     position_ += copied;
     return true;
 }

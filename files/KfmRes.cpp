@@ -60,7 +60,7 @@ NiPointer<NiControllerSequence> KfmRes::GetSequence(uint32_t id) {
         const NiKFMTool::Sequence* record = tool ? tool->GetSequence(id) : nullptr;
         const NiControllerSequencePtr sequence =
             record ? NiControllerSequence::CreateFromFile(tool->GetFullKFFilename(id).c_str(),
-                                                            static_cast<unsigned int>(record->m_iAnimIndex))
+                                                          static_cast<unsigned int>(record->m_iAnimIndex))
                    : nullptr;
         if (!sequence) {
             LogTrace(4, "ModelMgr", 4, "Error getting sequence %d from %s failed\n", key, GetName().c_str());

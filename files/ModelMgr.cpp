@@ -28,11 +28,20 @@ ResObj* ModelMgr::GetRes(uint32_t type, const std::string& name) {
         return found->second;
     ResObj* res = nullptr;
     switch (type) {
-        case RES_TEXTURE: res = new TextureRes(key); break;
-        case RES_TEXTURE_MERGE: res = new TextureMergeRes(key); break;
-        case RES_NIF: res = new NifRes(key); break;
-        case RES_KFM: res = new KfmRes(key); break;
-        default: return nullptr;
+        case RES_TEXTURE:
+            res = new TextureRes(key);
+            break;
+        case RES_TEXTURE_MERGE:
+            res = new TextureMergeRes(key);
+            break;
+        case RES_NIF:
+            res = new NifRes(key);
+            break;
+        case RES_KFM:
+            res = new KfmRes(key);
+            break;
+        default:
+            return nullptr;
     }
     if (res)
         m_kResources.emplace(key, res);

@@ -41,14 +41,17 @@ NiVFile::NiVFile(const char* path, OpenMode mode, unsigned int bufferSize) {
     m_eMode = mode;
     // Writes would only fill the buffer of a read-only file: a writing mode opens nothing.
     PackFileSystem* fileSystem = GetVFileSystem();
-    if (mode == READ_ONLY && path && fileSystem) m_pkVFile = fileSystem->OpenVFile(path, kVFileRead);
+    if (mode == READ_ONLY && path && fileSystem)
+        m_pkVFile = fileSystem->OpenVFile(path, kVFileRead);
     m_bGood = m_pkVFile != nullptr;
-    if (m_pkVFile && bufferSize > 0) AllocateBuffer(bufferSize);
+    if (m_pkVFile && bufferSize > 0)
+        AllocateBuffer(bufferSize);
 }
 
 NiVFile::~NiVFile() {
     // Also when no longer good: the pooled object must go back to its pool.
-    if (m_pkVFile) m_pkVFile->Close();
+    if (m_pkVFile)
+        m_pkVFile->Close();
     m_pkVFile = nullptr;
 }
 
@@ -58,21 +61,26 @@ void NiVFile::SetEndianSwap(bool doSwap) {
 }
 
 unsigned int NiVFile::BufferedRead(void* buffer, unsigned int bytes) {
-    if (!m_bGood || !m_pkVFile) return 0;
+    if (!m_bGood || !m_pkVFile)
+        return 0;
     auto* out = static_cast<char*>(buffer);
     const unsigned int available = m_uiBufferReadSize - m_uiPos;
     if (bytes <= available) {
-        if (bytes > 0) std::memcpy(out, m_pBuffer + m_uiPos, bytes);
+        if (bytes > 0)
+            std::memcpy(out, m_pBuffer + m_uiPos, bytes);
         m_uiPos += bytes;
         return bytes;
     }
-    if (available > 0) std::memcpy(out, m_pBuffer + m_uiPos, available);
+    if (available > 0)
+        std::memcpy(out, m_pBuffer + m_uiPos, available);
     Flush();
     const unsigned int rest = bytes - available;
-    if (rest > m_uiBufferAllocSize) return available + ReadCountingPosition(*m_pkVFile, out + available, rest);
+    if (rest > m_uiBufferAllocSize)
+        return available + ReadCountingPosition(*m_pkVFile, out + available, rest);
     m_uiBufferReadSize = ReadCountingPosition(*m_pkVFile, m_pBuffer, m_uiBufferAllocSize);
     const unsigned int taken = std::min(rest, m_uiBufferReadSize);
-    if (taken > 0) std::memcpy(out + available, m_pBuffer, taken);
+    if (taken > 0)
+        std::memcpy(out + available, m_pBuffer, taken);
     m_uiPos = taken;
     return available + taken;
 }
@@ -84,7 +92,8 @@ unsigned int NiVFile::PlainRead(NiBinaryStream* stream, void* buffer, unsigned i
 
 unsigned int NiVFile::SwapRead(NiBinaryStream* stream, void* buffer, unsigned int bytes,
                                const unsigned int* componentSizes, unsigned int numComponents) {
-    if (bytes == 0) return 0;
+    if (bytes == 0)
+        return 0;
     const unsigned int delivered = static_cast<NiVFile*>(stream)->BufferedRead(buffer, bytes);
     DoByteSwap(buffer, delivered, componentSizes, numComponents);
     return delivered;
@@ -95,7 +104,8 @@ unsigned int NiVFile::NoWrite(NiBinaryStream*, const void*, unsigned int, const 
 }
 
 void NiVFile::Seek(int offset, int origin) {
-    if (!m_bGood || !m_pkVFile) return;
+    if (!m_bGood || !m_pkVFile)
+        return;
     if (origin == ms_iSeekCur) {
         const int64_t inBuffer = static_cast<int64_t>(m_uiPos) + offset;
         if (inBuffer >= 0 && inBuffer < static_cast<int64_t>(m_uiBufferReadSize)) {
@@ -107,14 +117,18 @@ void NiVFile::Seek(int offset, int origin) {
         offset += static_cast<int>(m_uiPos) - static_cast<int>(m_uiBufferReadSize);
     }
     Flush();
-    const int32_t vfileOrigin = origin == ms_iSeekSet ? kVFileSeekStart : origin == ms_iSeekCur ? kVFileSeekCurrent : kVFileSeekEnd;
+    const int32_t vfileOrigin = origin == ms_iSeekSet   ? kVFileSeekStart
+                                : origin == ms_iSeekCur ? kVFileSeekCurrent
+                                                        : kVFileSeekEnd;
     const int32_t position = m_pkVFile->Seek(offset, vfileOrigin);
     m_bGood = position >= 0;
-    if (m_bGood) m_uiAbsoluteCurrentPos = static_cast<unsigned int>(position);
+    if (m_bGood)
+        m_uiAbsoluteCurrentPos = static_cast<unsigned int>(position);
 }
 
 unsigned int NiVFile::GetFileSize() {
-    if (!m_pkVFile) return 0;
+    if (!m_pkVFile)
+        return 0;
     const int32_t current = std::max(m_pkVFile->Seek(0, kVFileSeekCurrent), 0);
     const int32_t end = m_pkVFile->Seek(0, kVFileSeekEnd);
     m_pkVFile->Seek(current, kVFileSeekStart);

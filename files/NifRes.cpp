@@ -4,7 +4,6 @@
 #include "app/core/LogTrace.h"
 #include "platform/engine/core/NiCloningProcess.h"
 
-
 NiImplementRTTI(NifRes, ResObj);
 
 NifRes::LoadStream::~LoadStream() { RemoveAllObjects(); }

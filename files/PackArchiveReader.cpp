@@ -26,12 +26,15 @@ PackArchiveReader::~PackArchiveReader() { Release(); }
 
 bool PackArchiveReader::Open(const char* archivePath) {
     Release();
-    if (!archivePath) return false;
+    if (!archivePath)
+        return false;
     scratch_ = NiAlloc<unsigned char>(kScratchCapacity);
-    if (!scratch_ || !inflater_.IsReady()) return false;
+    if (!scratch_ || !inflater_.IsReady())
+        return false;
     scratchCapacity_ = kScratchCapacity;
     file_ = HostFileOpen(archivePath, "rb");
-    if (!file_) return false;
+    if (!file_)
+        return false;
 
     if (std::fseek(file_, 0, SEEK_END) != 0) {
         Release();
@@ -50,18 +53,21 @@ bool PackArchiveReader::Open(const char* archivePath) {
 }
 
 bool PackArchiveReader::FirstEntry(PackIndexRecord& out) {
-    if (!file_ || GetEntryCount() == 0) return false;
+    if (!file_ || GetEntryCount() == 0)
+        return false;
     currentIndex_ = -1;
     nextRecordPosition_ = GetIndexOffset();
     return NextEntry(out);
 }
 
 bool PackArchiveReader::NextEntry(PackIndexRecord& out) {
-    if (!file_) return false;
+    if (!file_)
+        return false;
     // The count is compared for equality, as a u32; a broken record ends the walk for good by
     // leaving the index at the count.
     const uint32_t index = static_cast<uint32_t>(currentIndex_) + 1;
-    if (index == GetEntryCount()) return false;
+    if (index == GetEntryCount())
+        return false;
     const uint32_t count = GetEntryCount();
     currentIndex_ = static_cast<int32_t>(index);
     auto stop = [&] {
@@ -70,16 +76,18 @@ bool PackArchiveReader::NextEntry(PackIndexRecord& out) {
     };
 
     const uint64_t start = nextRecordPosition_;
-    if (start + kRecordFixedSize > static_cast<uint64_t>(fileSize_)) return stop();
+    if (start + kRecordFixedSize > static_cast<uint64_t>(fileSize_))
+        return stop();
     unsigned char lengthBytes[2];
-    if (std::fseek(file_, static_cast<long>(start), SEEK_SET) != 0 ||
-        std::fread(lengthBytes, 1, 2, file_) != 2)
+    if (std::fseek(file_, static_cast<long>(start), SEEK_SET) != 0 || std::fread(lengthBytes, 1, 2, file_) != 2)
         return stop();
     const int32_t nameLength = static_cast<int16_t>(static_cast<uint16_t>(lengthBytes[0] | lengthBytes[1] << 8));
-    if (nameLength < 0 || nameLength > kMaxNameLength) return stop();
+    if (nameLength < 0 || nameLength > kMaxNameLength)
+        return stop();
     const uint64_t end = start + kRecordFixedSize + static_cast<uint64_t>(nameLength);
     // The next record's position is a u32 too: a record that ends beyond it cannot be followed.
-    if (end > static_cast<uint64_t>(fileSize_) || end > UINT32_MAX) return stop();
+    if (end > static_cast<uint64_t>(fileSize_) || end > UINT32_MAX)
+        return stop();
 
     char name[kMaxNameLength + 1];
     unsigned char words[16];
@@ -104,20 +112,25 @@ bool PackArchiveReader::EntryDataFits(const PackIndexRecord& record) const {
 
 bool PackArchiveReader::ReadEntryData(void* destination, uint32_t destinationSize, uint32_t dataOffset,
                                       uint32_t compressedSize) {
-    if (!file_) return false;
+    if (!file_)
+        return false;
     // Sizes come from the archive: never read or allocate for data the file does not hold.
-    if (static_cast<uint64_t>(dataOffset) + compressedSize > static_cast<uint64_t>(fileSize_)) return false;
-    if (std::fseek(file_, static_cast<long>(dataOffset), SEEK_SET) != 0) return false;
+    if (static_cast<uint64_t>(dataOffset) + compressedSize > static_cast<uint64_t>(fileSize_))
+        return false;
+    if (std::fseek(file_, static_cast<long>(dataOffset), SEEK_SET) != 0)
+        return false;
 
     // A failed allocation is a failed read, which the caller answers from the disk.
     std::unique_ptr<unsigned char, decltype(&NiFree)> temporary(nullptr, &NiFree);
     unsigned char* source = scratch_;
     if (compressedSize > scratchCapacity_) {
         temporary.reset(NiAlloc<unsigned char>(compressedSize));
-        if (!temporary) return false;
+        if (!temporary)
+            return false;
         source = temporary.get();
     }
-    if (std::fread(source, 1, compressedSize, file_) != compressedSize) return false;
+    if (std::fread(source, 1, compressedSize, file_) != compressedSize)
+        return false;
     return inflater_.Inflate(destination, destinationSize, source, compressedSize);
 }
 
@@ -125,7 +138,8 @@ void PackArchiveReader::Release() {
     NiFree(scratch_);
     scratch_ = nullptr;
     scratchCapacity_ = 0;
-    if (file_) std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
     file_ = nullptr;
     fileSize_ = 0;
     std::memset(header_, 0, sizeof header_);

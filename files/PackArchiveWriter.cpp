@@ -10,7 +10,8 @@ constexpr size_t kHeaderSize = 16;
 constexpr uint64_t kRecordFixedSize = 2 + 16;
 
 void PutWord(std::vector<unsigned char>& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 void AppendWord(std::vector<unsigned char>& out, uint32_t value) {
@@ -24,12 +25,13 @@ PackArchiveWriter::PackArchiveWriter(int level)
     : compressor_(libdeflate_alloc_compressor(level)), bytes_(kHeaderSize, 0) {}
 
 PackArchiveWriter::~PackArchiveWriter() {
-    if (compressor_) libdeflate_free_compressor(compressor_);
+    if (compressor_)
+        libdeflate_free_compressor(compressor_);
 }
 
 bool PackArchiveWriter::Add(std::string_view name, const void* data, size_t size) {
-    if (!compressor_ || name.size() > static_cast<size_t>(PackArchiveReader::kMaxNameLength) ||
-        size > UINT32_MAX || (!data && size > 0))
+    if (!compressor_ || name.size() > static_cast<size_t>(PackArchiveReader::kMaxNameLength) || size > UINT32_MAX ||
+        (!data && size > 0))
         return false;
     const size_t start = bytes_.size();
     const size_t bound = libdeflate_zlib_compress_bound(compressor_, size);
@@ -68,6 +70,7 @@ std::vector<unsigned char> PackArchiveWriter::Finish() const {
 
 std::string BuildPackageList(const std::vector<std::string>& archiveNames) {
     std::string text;
-    for (const std::string& name : archiveNames) text += name + "\r\n";
+    for (const std::string& name : archiveNames)
+        text += name + "\r\n";
     return text;
 }

@@ -12,7 +12,8 @@ std::string& NormalizePackName(std::string& out, const char* name) {
 }
 
 bool FileExistsOnDisk(const char* path) {
-    if (!path) return false;
+    if (!path)
+        return false;
     // An exact test: a directory search would match "*" and "?" in a listed name against other files.
     WIN32_FILE_ATTRIBUTE_DATA data;
     return GetFileAttributesExA(path, GetFileExInfoStandard, &data) != FALSE;

@@ -23,9 +23,7 @@ NiPixelDataPtr ReadDiskPng(const std::string& name) {
     return NiPNGReader().ReadFile(file);
 }
 
-bool Is32Bit(const NiPixelData* pixels) {
-    return pixels && pixels->GetPixelStride() == 4 && pixels->GetPixels(0);
-}
+bool Is32Bit(const NiPixelData* pixels) { return pixels && pixels->GetPixelStride() == 4 && pixels->GetPixels(0); }
 
 }  // namespace
 
@@ -53,7 +51,6 @@ void TextureMergeRes::Load() {
         BlendPixelRows(first->GetPixels(0), first->GetWidth(0) * first->GetPixelStride(), second->GetPixels(0),
                        second->GetWidth(0) * second->GetPixelStride(), width, height);
     }
-    m_spTexturingProperty = first ? new NiTexturingProperty(static_cast<NiPixelData*>(first))
-                                  : new NiTexturingProperty;
+    m_spTexturingProperty = first ? new NiTexturingProperty(static_cast<NiPixelData*>(first)) : new NiTexturingProperty;
     SetLoaded();
 }

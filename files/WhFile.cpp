@@ -10,16 +10,19 @@ WhFile::WhFile(const char* name) {
     m_pfnWrite = &NoWrite;
     const size_t length = name ? std::strlen(name) : 0;
     m_bNameFits = name && length <= kMaxNameLength;
-    if (m_bNameFits) std::memcpy(m_acName, name, length + 1);
+    if (m_bNameFits)
+        std::memcpy(m_acName, name, length + 1);
     m_bOpen = GetVFileSystem() != nullptr;
 }
 
 WhFile::~WhFile() {
-    if (m_pkFile) m_pkFile->Close();
+    if (m_pkFile)
+        m_pkFile->Close();
 }
 
 void WhFile::Seek(int count) {
-    if (!m_pkFile) return;
+    if (!m_pkFile)
+        return;
     m_pkFile->Seek(count, kVFileSeekCurrent);
     m_uiAbsoluteCurrentPos += static_cast<unsigned int>(count);
 }
@@ -30,7 +33,8 @@ void WhFile::SetEndianSwap(bool doSwap) {
 }
 
 void WhFile::CopyFrom(const WhFile& other) {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     if (m_pkFile) {
         m_pkFile->Close();
         m_pkFile = nullptr;
@@ -45,9 +49,12 @@ void WhFile::CopyFrom(const WhFile& other) {
 
 unsigned int WhFile::ReadFromFile(void* buffer, unsigned int bytes) {
     PackFileSystem* fileSystem = GetVFileSystem();
-    if (!fileSystem || !m_bOpen || !m_bNameFits) return 0;
-    if (!m_pkFile) m_pkFile = fileSystem->OpenVFile(m_acName, kVFileRead);
-    if (!m_pkFile) return 0;
+    if (!fileSystem || !m_bOpen || !m_bNameFits)
+        return 0;
+    if (!m_pkFile)
+        m_pkFile = fileSystem->OpenVFile(m_acName, kVFileRead);
+    if (!m_pkFile)
+        return 0;
     return ReadCountingPosition(*m_pkFile, buffer, bytes);
 }
 

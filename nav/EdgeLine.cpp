@@ -1,14 +1,12 @@
 #include "nav/EdgeLine.h"
 
-void EdgeLine::ComputeNormal()
-{
+void EdgeLine::ComputeNormal() {
     const NavVec2 dir = Normalized(pointB - pointA);
     normal = {dir.y, -dir.x};
     normalReady = 1;
 }
 
-int EdgeLine::SideOf(const NavVec2& point, float epsilon)
-{
+int EdgeLine::SideOf(const NavVec2& point, float epsilon) {
     if (!normalReady)
         ComputeNormal();
     const float d = Dot(point - pointA, normal);
@@ -19,8 +17,7 @@ int EdgeLine::SideOf(const NavVec2& point, float epsilon)
     return kOnLine;
 }
 
-int EdgeLine::Crossing(const EdgeLine& other, NavVec2* crossing) const
-{
+int EdgeLine::Crossing(const EdgeLine& other, NavVec2* crossing) const {
     const NavVec2& a = pointA;
     const NavVec2& b = pointB;
     const NavVec2& c = other.pointA;

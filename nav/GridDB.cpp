@@ -7,8 +7,7 @@ namespace GFX {
 namespace {
 
 // A cell count (ceil of the scaled span); -1 when it is not a finite non-negative number.
-double CellCount(float span, float invCellSize)
-{
+double CellCount(float span, float invCellSize) {
     const float scaled = span * invCellSize;
     if (!std::isfinite(scaled))
         return -1.0;
@@ -17,8 +16,7 @@ double CellCount(float span, float invCellSize)
 }
 
 // floor(scaled), clamped in floating point to [-1, count] before the conversion; NaN gives fallback.
-int ClampedFloor(float scaled, int count, int fallback)
-{
+int ClampedFloor(float scaled, int count, int fallback) {
     const float f = std::floor(scaled);
     if (std::isnan(f))
         return fallback;
@@ -31,8 +29,7 @@ int ClampedFloor(float scaled, int count, int fallback)
 
 }  // namespace
 
-int64_t GridDB::TableSize(const Rect2D& rect, float cellSize)
-{
+int64_t GridDB::TableSize(const Rect2D& rect, float cellSize) {
     const float inv = 1.0f / cellSize;
     const double columns = CellCount(rect.maxX - rect.minX, inv);
     const double rows = CellCount(rect.maxY - rect.minY, inv);
@@ -44,14 +41,12 @@ int64_t GridDB::TableSize(const Rect2D& rect, float cellSize)
     return cells > static_cast<double>(kMaxCells) ? kMaxCells + 1 : static_cast<int64_t>(cells);
 }
 
-void GridDB::SetBounds(const Rect2D& rect, float cellSize)
-{
+void GridDB::SetBounds(const Rect2D& rect, float cellSize) {
     rect_ = rect;
     Init(cellSize);
 }
 
-void GridDB::Init(float cellSize)
-{
+void GridDB::Init(float cellSize) {
     cellSize_ = cellSize;
     invCellSize_ = 1.0f / cellSize;
     columns_ = 0;
@@ -70,8 +65,7 @@ void GridDB::Init(float cellSize)
             cells_.push_back(CreateCell());
 }
 
-bool GridDB::GetCell(float x, float y, GridDBCell*& cell) const
-{
+bool GridDB::GetCell(float x, float y, GridDBCell*& cell) const {
     if (!(x >= rect_.minX && x < rect_.maxX && y >= rect_.minY && y < rect_.maxY))
         return false;
     if (columns_ == 0 || rows_ == 0)
@@ -84,8 +78,7 @@ bool GridDB::GetCell(float x, float y, GridDBCell*& cell) const
     return true;
 }
 
-void GridDB::IndexRange(float lo, float hi, float origin, int count, int& first, int& last) const
-{
+void GridDB::IndexRange(float lo, float hi, float origin, int count, int& first, int& last) const {
     first = ClampedFloor((lo - origin) * invCellSize_, count, count);
     if (first < 0)
         first = 0;
@@ -94,14 +87,12 @@ void GridDB::IndexRange(float lo, float hi, float origin, int count, int& first,
         last = count - 1;
 }
 
-void GridDB::CellRange(const Rect2D& rect, int& c0, int& c1, int& r0, int& r1) const
-{
+void GridDB::CellRange(const Rect2D& rect, int& c0, int& c1, int& r0, int& r1) const {
     IndexRange(rect.minX, rect.maxX, rect_.minX, columns_, c0, c1);
     IndexRange(rect.minY, rect.maxY, rect_.minY, rows_, r0, r1);
 }
 
-bool GridDB::GetCellsInRect(const Rect2D& rect, std::vector<GridDBCell*>& out) const
-{
+bool GridDB::GetCellsInRect(const Rect2D& rect, std::vector<GridDBCell*>& out) const {
     int c0, c1, r0, r1;
     CellRange(rect, c0, c1, r0, r1);
     for (int c = c0; c <= c1; ++c)
@@ -111,8 +102,7 @@ bool GridDB::GetCellsInRect(const Rect2D& rect, std::vector<GridDBCell*>& out) c
 }
 
 bool GridDB::GetCellsOverlappingTriangle(const NavVec2& p0, const NavVec2& p1, const NavVec2& p2,
-                                         std::vector<GridDBCell*>& out, bool skipEmpty) const
-{
+                                         std::vector<GridDBCell*>& out, bool skipEmpty) const {
     const float minX = std::fmin(p0.x, std::fmin(p1.x, p2.x));
     const float maxX = std::fmax(p0.x, std::fmax(p1.x, p2.x));
     const float minY = std::fmin(p0.y, std::fmin(p1.y, p2.y));

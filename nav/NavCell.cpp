@@ -9,16 +9,14 @@ constexpr float kTouchMargin = 1100.0f;
 
 NavCell::NavCell(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2) : vertex{p0, p1, p2} {}
 
-void NavCell::Init()
-{
+void NavCell::Init() {
     for (int e = 0; e < 3; ++e) {
         const NavVec3& a = vertex[e];
         const NavVec3& b = vertex[(e + 1) % 3];
         edge[e] = EdgeLine({a.x, a.z}, {b.x, b.z});
     }
     ComputePlane(vertex[0], vertex[1], vertex[2]);
-    centroid = {(vertex[0].x + vertex[1].x + vertex[2].x) / 3.0f,
-                (vertex[0].y + vertex[1].y + vertex[2].y) / 3.0f,
+    centroid = {(vertex[0].x + vertex[1].x + vertex[2].x) / 3.0f, (vertex[0].y + vertex[1].y + vertex[2].y) / 3.0f,
                 (vertex[0].z + vertex[1].z + vertex[2].z) / 3.0f};
     for (int e = 0; e < 3; ++e)
         wallMidpoint[e] = (vertex[e] + vertex[(e + 1) % 3]) * 0.5f;
@@ -26,8 +24,7 @@ void NavCell::Init()
         wallDistance[e] = Length(wallMidpoint[e] - wallMidpoint[(e + 1) % 3]);
 }
 
-void NavCell::ComputePlane(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2)
-{
+void NavCell::ComputePlane(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2) {
     planeNormal = Normalized(Cross(p1 - p0, p2 - p0));
     planePoint = p0;
     planeDistance = -Dot(planePoint, planeNormal);
@@ -35,23 +32,20 @@ void NavCell::ComputePlane(const NavVec3& p0, const NavVec3& p1, const NavVec3& 
 
 NiPoint3 NavCell::GetCenter() const { return ToWorldOrder(centroid); }
 
-float NavCell::HeightAt(float x, float z) const
-{
+float NavCell::HeightAt(float x, float z) const {
     if (planeNormal.y == 0.0f)
         return 0.0f;
     return -(planeNormal.x * x + planeNormal.z * z + planeDistance) / planeNormal.y;
 }
 
-bool NavCell::Contains2D(const NavVec2& point)
-{
+bool NavCell::Contains2D(const NavVec2& point) {
     for (EdgeLine& e : edge)
         if (e.SideOf(point, 0.0f) == EdgeLine::kLeft)
             return false;
     return true;
 }
 
-int NavCell::TracePath(const EdgeLine& segment, NavCell*& next, uint32_t& wall, NavVec2* crossing)
-{
+int NavCell::TracePath(const EdgeLine& segment, NavCell*& next, uint32_t& wall, NavVec2* crossing) {
     int inside = 0;
     for (uint32_t e = 0; e < 3; ++e) {
         if (edge[e].SideOf(segment.pointB, 0.0f) == EdgeLine::kRight) {
@@ -70,27 +64,25 @@ int NavCell::TracePath(const EdgeLine& segment, NavCell*& next, uint32_t& wall, 
     return inside == 3 ? kEndsInside : kNoRelation;
 }
 
-bool NavCell::PullInside(NavVec2& point)
-{
+bool NavCell::PullInside(NavVec2& point) {
     const NavVec2 center{centroid.x, centroid.z};
     const EdgeLine segment(center, point);
     NavCell* next = nullptr;
     uint32_t wall = 0;
     NavVec2 crossing;
     switch (TracePath(segment, next, wall, &crossing)) {
-    case kLeaves:
-        point = center + (crossing - center) * kPullFactor;
-        return true;
-    case kNoRelation:
-        point = center;
-        return true;
-    default:
-        return false;
+        case kLeaves:
+            point = center + (crossing - center) * kPullFactor;
+            return true;
+        case kNoRelation:
+            point = center;
+            return true;
+        default:
+            return false;
     }
 }
 
-bool NavCell::PullInside(NavVec3& cellPoint)
-{
+bool NavCell::PullInside(NavVec3& cellPoint) {
     NavVec2 flat{cellPoint.x, cellPoint.z};
     const bool moved = PullInside(flat);
     cellPoint.x = flat.x;
@@ -100,8 +92,7 @@ bool NavCell::PullInside(NavVec3& cellPoint)
 
 NiPoint3 NavCell::ProjectPoint(const NiPoint3& point) { return ToWorldOrder(ProjectCellPoint(ToCellOrder(point))); }
 
-NavVec3 NavCell::ProjectCellPoint(const NavVec3& cellPoint)
-{
+NavVec3 NavCell::ProjectCellPoint(const NavVec3& cellPoint) {
     NavVec3 p = cellPoint;
     if (!Contains2D({p.x, p.z}))
         PullInside(p);
@@ -109,8 +100,7 @@ NavVec3 NavCell::ProjectCellPoint(const NavVec3& cellPoint)
     return p;
 }
 
-bool NavCell::TouchesRect(float minX, float maxX, float minY, float maxY) const
-{
+bool NavCell::TouchesRect(float minX, float maxX, float minY, float maxY) const {
     for (const NavVec3& v : vertex) {
         const float worldX = v.z;
         const float worldY = v.x;
@@ -121,8 +111,7 @@ bool NavCell::TouchesRect(float minX, float maxX, float minY, float maxY) const
     return false;
 }
 
-bool NavCell::LinkSharedEdge(const NavVec3& a, const NavVec3& b, NavCell* caller)
-{
+bool NavCell::LinkSharedEdge(const NavVec3& a, const NavVec3& b, NavCell* caller) {
     // For the vertex equal to a: the two vertices it may pair with and the edge each pair forms.
     struct Pairing {
         int other;

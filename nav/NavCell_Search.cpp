@@ -7,14 +7,12 @@
 #include "nav/NavCell.h"
 #include "nav/NavHeap.h"
 
-void NavCell::EstimateCost(const NavVec3& goal)
-{
-    heuristic = std::max({std::fabs(goal.x - centroid.x), std::fabs(goal.y - centroid.y),
-                          std::fabs(goal.z - centroid.z)});
+void NavCell::EstimateCost(const NavVec3& goal) {
+    heuristic =
+        std::max({std::fabs(goal.x - centroid.x), std::fabs(goal.y - centroid.y), std::fabs(goal.z - centroid.z)});
 }
 
-void NavCell::TakeEntryWall(const NavCell* caller)
-{
+void NavCell::TakeEntryWall(const NavCell* caller) {
     if (!caller)
         return;
     for (uint32_t e = 0; e < 3; ++e) {
@@ -25,8 +23,7 @@ void NavCell::TakeEntryWall(const NavCell* caller)
     }
 }
 
-bool NavCell::Relax(NavHeap& heap, NavCell* caller, float cost)
-{
+bool NavCell::Relax(NavHeap& heap, NavCell* caller, float cost) {
     if (searchNumber != heap.SearchNumber()) {
         searchNumber = heap.SearchNumber();
         if (caller) {
@@ -52,8 +49,7 @@ bool NavCell::Relax(NavHeap& heap, NavCell* caller, float cost)
     return false;
 }
 
-bool NavCell::ExpandNeighbours(NavHeap& heap)
-{
+bool NavCell::ExpandNeighbours(NavHeap& heap) {
     if (searchNumber != heap.SearchNumber())
         return false;
     open = 0;

@@ -2,21 +2,18 @@
 
 #include "nav/NavCell.h"
 
-void NavHeap::Setup(uint32_t searchNumber, const NavVec3& goal)
-{
+void NavHeap::Setup(uint32_t searchNumber, const NavVec3& goal) {
     searchNumber_ = searchNumber;
     goal_ = goal;
     entries_.clear();
 }
 
-void NavHeap::Place(size_t position, const Entry& entry)
-{
+void NavHeap::Place(size_t position, const Entry& entry) {
     entries_[position] = entry;
     entry.cell->heapPosition = static_cast<uint32_t>(position);
 }
 
-void NavHeap::SiftUp(size_t position, Entry entry)
-{
+void NavHeap::SiftUp(size_t position, Entry entry) {
     while (position > 0) {
         const size_t parent = (position - 1) / 2;
         if (!(entries_[parent].cost > entry.cost))
@@ -27,14 +24,12 @@ void NavHeap::SiftUp(size_t position, Entry entry)
     Place(position, entry);
 }
 
-void NavHeap::AddCell(NavCell* cell)
-{
+void NavHeap::AddCell(NavCell* cell) {
     entries_.push_back({cell, cell->arrivalCost + cell->heuristic});
     SiftUp(entries_.size() - 1, entries_.back());
 }
 
-size_t NavHeap::FindEntry(const NavCell* cell) const
-{
+size_t NavHeap::FindEntry(const NavCell* cell) const {
     // A cell joins a search once, so it has at most one entry, and the cell knows where it is.
     const size_t position = cell->heapPosition;
     if (position < entries_.size() && entries_[position].cell == cell)
@@ -42,16 +37,14 @@ size_t NavHeap::FindEntry(const NavCell* cell) const
     return entries_.size();
 }
 
-void NavHeap::AdjustCell(NavCell* cell)
-{
+void NavHeap::AdjustCell(NavCell* cell) {
     const size_t position = FindEntry(cell);
     if (position == entries_.size())
         return;
     SiftUp(position, {cell, cell->arrivalCost + cell->heuristic});
 }
 
-NavHeap::Entry NavHeap::PopBest()
-{
+NavHeap::Entry NavHeap::PopBest() {
     const Entry best = entries_.front();
     const Entry last = entries_.back();
     entries_.pop_back();

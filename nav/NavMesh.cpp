@@ -19,8 +19,7 @@ EdgeLine FlatSegment(const NavVec3& from, const NavVec3& to) { return EdgeLine({
 
 }  // namespace
 
-NavCell* NavMesh::AddCell(const NiPoint3& p0, const NiPoint3& p1, const NiPoint3& p2)
-{
+NavCell* NavMesh::AddCell(const NiPoint3& p0, const NiPoint3& p1, const NiPoint3& p2) {
     auto cell = std::make_unique<NavCell>(ToCellOrder(p0), ToCellOrder(p1), ToCellOrder(p2));
     cell->Init();
     cell->id = static_cast<uint32_t>(cells_.size());
@@ -31,16 +30,16 @@ NavCell* NavMesh::AddCell(const NiPoint3& p0, const NiPoint3& p1, const NiPoint3
 
 void NavMesh::ClearCells() { cells_.clear(); }
 
-void NavMesh::ConnectCells(uint32_t mode)
-{
+void NavMesh::ConnectCells(uint32_t mode) {
     linkMode_ = mode;
     if (!database_)
         return;
     for (const auto& owned : cells_) {
         NavCell& c = *owned;
         const NavVec3* v = c.vertex;
-        const GFX::Rect2D box{std::fmin(v[0].z, std::fmin(v[1].z, v[2].z)), std::fmax(v[0].z, std::fmax(v[1].z, v[2].z)),
-                              std::fmin(v[0].x, std::fmin(v[1].x, v[2].x)), std::fmax(v[0].x, std::fmax(v[1].x, v[2].x))};
+        const GFX::Rect2D box{
+            std::fmin(v[0].z, std::fmin(v[1].z, v[2].z)), std::fmax(v[0].z, std::fmax(v[1].z, v[2].z)),
+            std::fmin(v[0].x, std::fmin(v[1].x, v[2].x)), std::fmax(v[0].x, std::fmax(v[1].x, v[2].x))};
         candidates_.clear();
         database_->QueryRect(static_cast<int>(linkMode_), box, candidates_);
         for (const uint32_t index : candidates_) {
@@ -57,8 +56,7 @@ void NavMesh::ConnectCells(uint32_t mode)
     }
 }
 
-NavCell* NavMesh::FindCellBelow(const NiPoint3& point, bool& found)
-{
+NavCell* NavMesh::FindCellBelow(const NiPoint3& point, bool& found) {
     found = false;
     if (!database_)
         return nullptr;
@@ -109,23 +107,20 @@ NavCell* NavMesh::FindCellBelow(const NiPoint3& point, bool& found)
     return result;
 }
 
-NiPoint3 NavMesh::LocatePoint(const NiPoint3& point, NavCell*& cell, bool& found)
-{
+NiPoint3 NavMesh::LocatePoint(const NiPoint3& point, NavCell*& cell, bool& found) {
     cell = FindCellBelow(point, found);
     if (!found)
         return point;
     return cell->ProjectPoint(point);
 }
 
-bool NavMesh::FindCell(const NiPoint3& point, NiPoint3& projected, NavCell*& cell)
-{
+bool NavMesh::FindCell(const NiPoint3& point, NiPoint3& projected, NavCell*& cell) {
     bool found = false;
     projected = LocatePoint(point, cell, found);
     return found;
 }
 
-NavCell* NavMesh::NearestCell(const NiPoint3& point, bool& found)
-{
+NavCell* NavMesh::NearestCell(const NiPoint3& point, bool& found) {
     found = false;
     if (!database_)
         return nullptr;
@@ -156,8 +151,7 @@ NavCell* NavMesh::NearestCell(const NiPoint3& point, bool& found)
     return result;
 }
 
-NavMesh::WalkEnd NavMesh::WalkSegment(NavCell*& cell, const EdgeLine& segment, const NavCell* target)
-{
+NavMesh::WalkEnd NavMesh::WalkSegment(NavCell*& cell, const EdgeLine& segment, const NavCell* target) {
     NavCell* next = nullptr;
     uint32_t wall = 0;
     int r = cell->TracePath(segment, next, wall, nullptr);
@@ -172,16 +166,14 @@ NavMesh::WalkEnd NavMesh::WalkSegment(NavCell*& cell, const EdgeLine& segment, c
     return r == NavCell::kEndsInside ? WalkEnd::kEndsInside : WalkEnd::kNoRelation;
 }
 
-bool NavMesh::HasClearLine(NavCell* startCell, const NavVec3& s, NavCell* endCell, const NavVec3& e)
-{
+bool NavMesh::HasClearLine(NavCell* startCell, const NavVec3& s, NavCell* endCell, const NavVec3& e) {
     if (!startCell)
         return false;
     NavCell* cell = startCell;
     return WalkSegment(cell, FlatSegment(s, e), nullptr) == WalkEnd::kEndsInside && cell == endCell;
 }
 
-bool NavMesh::WalkReachesCell(NavCell* fromCell, const NavVec3& f, NavCell* toCell, const NavVec3& t)
-{
+bool NavMesh::WalkReachesCell(NavCell* fromCell, const NavVec3& f, NavCell* toCell, const NavVec3& t) {
     if (!fromCell)
         return false;
     NavCell* cell = fromCell;
@@ -190,8 +182,7 @@ bool NavMesh::WalkReachesCell(NavCell* fromCell, const NavVec3& f, NavCell* toCe
 }
 
 bool NavMesh::ClampMotionToMesh(const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NiPoint3& reached,
-                                NavCell*& reachedCell)
-{
+                                NavCell*& reachedCell) {
     if (!startCell)
         return false;
     NavCell* cell = startCell;

@@ -7,15 +7,13 @@
 
 namespace GFX {
 
-void NavMeshSharedData::SetTriangles(const NavCellList* list)
-{
+void NavMeshSharedData::SetTriangles(const NavCellList* list) {
     triangles = list;
     count = list ? static_cast<uint32_t>(list->size()) : 0;
     stamps = std::make_unique<uint32_t[]>(count);
 }
 
-uint32_t NavMeshSharedData::NewStamp()
-{
+uint32_t NavMeshSharedData::NewStamp() {
     ++current;
     if (current > kLastGeneration) {
         current = 1;
@@ -27,8 +25,7 @@ uint32_t NavMeshSharedData::NewStamp()
 
 std::unique_ptr<GridDBCell> NavMeshDB::CreateCell() { return std::make_unique<NavMeshDBCell>(); }
 
-void NavMeshDB::AddTriangle(uint32_t index, const NavVec2& p0, const NavVec2& p1, const NavVec2& p2)
-{
+void NavMeshDB::AddTriangle(uint32_t index, const NavVec2& p0, const NavVec2& p1, const NavVec2& p2) {
     std::vector<GridDBCell*> cells;
     GetCellsOverlappingTriangle(p0, p1, p2, cells, false);
     for (GridDBCell* cell : cells)
@@ -36,8 +33,7 @@ void NavMeshDB::AddTriangle(uint32_t index, const NavVec2& p0, const NavVec2& p1
 }
 
 bool NavMeshDB::QueryPoint(const NiPoint3& point, float radius, std::vector<uint32_t>& indices,
-                           std::vector<NiPoint3>& hits, bool downward) const
-{
+                           std::vector<NiPoint3>& hits, bool downward) const {
     GridDBCell* found = nullptr;
     if (!shared_ || !GetCell(point.x, point.y, found))
         return !indices.empty();
@@ -65,8 +61,7 @@ bool NavMeshDB::QueryPoint(const NiPoint3& point, float radius, std::vector<uint
     return !indices.empty();
 }
 
-bool NavMeshDB::QueryRect(const Rect2D& rect, std::vector<uint32_t>& indices) const
-{
+bool NavMeshDB::QueryRect(const Rect2D& rect, std::vector<uint32_t>& indices) const {
     if (!shared_)
         return !indices.empty();
     int c0, c1, r0, r1;

@@ -5,8 +5,7 @@
 #include "nav/NavPath.h"
 
 bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell,
-                         float /*width*/)
-{
+                         float /*width*/) {
     if (!startCell || !endCell)
         return false;
     const NavVec3 sc = ToCellOrder(s);
@@ -56,9 +55,8 @@ bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, c
     return true;
 }
 
-bool NavMesh::IsReachableInRect(const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell,
-                                float minX, float maxX, float minY, float maxY, float /*width*/)
-{
+bool NavMesh::IsReachableInRect(const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell, float minX,
+                                float maxX, float minY, float maxY, float /*width*/) {
     const NavVec3 sc = ToCellOrder(s);
     const NavVec3 ec = ToCellOrder(e);
     if (startCell && !startCell->TouchesRect(minX, maxX, minY, maxY))
@@ -93,8 +91,7 @@ bool NavMesh::IsReachableInRect(const NiPoint3& s, NavCell* startCell, const NiP
 }
 
 bool NavMesh::BuildPathToBorder(NavPath& path, NiPoint3& reached, NavCell*& reachedCell, const NiPoint3& s,
-                                NavCell* startCell, const NiPoint3& e)
-{
+                                NavCell* startCell, const NiPoint3& e) {
     if (!startCell)
         return false;
     const NavVec3 sc = ToCellOrder(s);

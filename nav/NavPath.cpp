@@ -3,8 +3,7 @@
 #include "nav/NavCell.h"
 #include "nav/NavMesh.h"
 
-void NavPath::Setup(NavMesh* mesh, const NavVec3& start, NavCell* startCell, const NavVec3& end, NavCell* endCell)
-{
+void NavPath::Setup(NavMesh* mesh, const NavVec3& start, NavCell* startCell, const NavVec3& end, NavCell* endCell) {
     wayPoints_.clear();
     mesh_ = mesh;
     startPoint_ = ToWorldOrder(start);
@@ -18,8 +17,7 @@ void NavPath::AppendWayPoint(const NavVec3& point, NavCell* cell) { wayPoints_.p
 
 void NavPath::Close() { wayPoints_.push_back({endPoint_, endCell_}); }
 
-size_t NavPath::FurthestVisibleWayPoint(size_t from) const
-{
+size_t NavPath::FurthestVisibleWayPoint(size_t from) const {
     const size_t end = wayPoints_.size();
     if (from >= end)
         return end;

@@ -10,8 +10,7 @@ constexpr float kSamePoint = 0.001f;
 constexpr int32_t kPathCategory = 0;
 constexpr int32_t kDetailLevel = 3;
 
-float Distance(const PathPoint& a, const NiPoint3& b)
-{
+float Distance(const PathPoint& a, const NiPoint3& b) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const float dz = b.z - a.z;
@@ -20,26 +19,22 @@ float Distance(const PathPoint& a, const NiPoint3& b)
 
 }  // namespace
 
-bool PointsNearlyEqual(const NiPoint3& a, const NiPoint3& b)
-{
+bool PointsNearlyEqual(const NiPoint3& a, const NiPoint3& b) {
     return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint && std::fabs(a.z - b.z) < kSamePoint;
 }
 
-Path::Path()
-{
+Path::Path() {
     for (PathPoint& p : points_)
         p = PathPoint{0.0f, 0.0f, 0.0f, 0, 0.0f};
 }
 
-void Path::Clear()
-{
+void Path::Clear() {
     count_ = 0;
     index_ = 0;
     travelled_ = 0.0f;
 }
 
-void Path::Resize(int32_t n)
-{
+void Path::Resize(int32_t n) {
     // A negative count would send every reader of the points outside them.
     if (n > kMaxPoints || n < 0) {
         count_ = 0;
@@ -49,8 +44,7 @@ void Path::Resize(int32_t n)
     LogTrace(kPathCategory, "Path::Resize", kDetailLevel, "data.numPoint = %d, nPos = %d\n", n, index_);
 }
 
-void Path::SetPoint(int32_t i, const NiPoint3& position, int32_t cell, float length)
-{
+void Path::SetPoint(int32_t i, const NiPoint3& position, int32_t cell, float length) {
     if (i < 0 || i >= kMaxPoints)
         return;
     points_[i] = PathPoint{position.x, position.y, position.z, cell, length};
@@ -68,8 +62,7 @@ void Path::SetPoint(int32_t i, const NiPoint3& position, int32_t cell, float len
     }
 }
 
-NiPoint3 Path::Advance(float distance)
-{
+NiPoint3 Path::Advance(float distance) {
     if (count_ <= 0)
         return NiPoint3(0.0f, 0.0f, 0.0f);
     // An index at or past the last point is the end: nothing beyond the points in use is read.
@@ -95,24 +88,21 @@ bool Path::IsAtEnd() const { return index_ >= count_ - 1 || count_ == 0; }
 
 bool Path::IsNearEnd() const { return index_ + 2 >= count_ - 1 || count_ == 0; }
 
-bool Path::GetCurrentPoint(NiPoint3& out) const
-{
+bool Path::GetCurrentPoint(NiPoint3& out) const {
     if (count_ == 0 || index_ >= count_ - 1 || index_ < 0)
         return false;
     out = PositionOf(points_[index_]);
     return true;
 }
 
-bool Path::GetNextPoint(NiPoint3& out) const
-{
+bool Path::GetNextPoint(NiPoint3& out) const {
     if (count_ == 0 || index_ >= count_ - 1 || index_ < 0)
         return false;
     out = PositionOf(points_[index_ + 1]);
     return true;
 }
 
-bool Path::MatchesCursor(const NiPoint3& position) const
-{
+bool Path::MatchesCursor(const NiPoint3& position) const {
     if (index_ >= count_)
         return true;
     for (int32_t j = index_; j < count_; ++j)
@@ -121,8 +111,7 @@ bool Path::MatchesCursor(const NiPoint3& position) const
     return true;
 }
 
-void Path::CopyFrom(const Path& other)
-{
+void Path::CopyFrom(const Path& other) {
     index_ = other.index_;
     travelled_ = other.travelled_;
     count_ = other.count_;

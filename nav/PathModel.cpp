@@ -15,8 +15,7 @@ constexpr unsigned short kTerrainVertexColorFlags = 8;
 
 NiImplementRTTI(PathModel, NiObject);
 
-PathModel::PathModel() : picker_(0, 8)
-{
+PathModel::PathModel() : picker_(0, 8) {
     picker_.SetPickType(NiPick::FIND_ALL);
     // The nearest hit along the ray, not the first one the traversal meets: under an oblique ray
     // over hills the first found can lie behind the ground the ray meets first.
@@ -27,8 +26,7 @@ PathModel::PathModel() : picker_(0, 8)
     picker_.SetObserveAppCullFlag(true);
 }
 
-PathModel::~PathModel()
-{
+PathModel::~PathModel() {
     database_.reset();
     mesh_.reset();
     picker_.ClearResultsArray();
@@ -37,16 +35,14 @@ PathModel::~PathModel()
     terrain_ = nullptr;
 }
 
-void PathModel::UpdateAtStart(NiAVObject* object)
-{
+void PathModel::UpdateAtStart(NiAVObject* object) {
     object->Update(0.0f, true);
     object->UpdateWorldBoundPass();
     object->UpdateProperties();
     object->UpdateEffects();
 }
 
-void PathModel::SetTerrain(NiAVObject* terrain)
-{
+void PathModel::SetTerrain(NiAVObject* terrain) {
     if (!terrain)
         return;
     terrain_ = terrain;
@@ -74,8 +70,7 @@ void PathModel::SetTerrain(NiAVObject* terrain)
     queries_.SetMesh(mesh_.get());
 }
 
-void PathModel::BuildCells(NiAVObject* object, NavMesh& mesh)
-{
+void PathModel::BuildCells(NiAVObject* object, NavMesh& mesh) {
     if (!object)
         return;
     if (NiTriShape* shape = NiDynamicCast(NiTriShape, object)) {
@@ -122,16 +117,14 @@ void PathModel::BuildCells(NiAVObject* object, NavMesh& mesh)
     }
 }
 
-void PathModel::Draw(NiCamera* camera, NiCullingProcess& culler)
-{
+void PathModel::Draw(NiCamera* camera, NiCullingProcess& culler) {
     NiDX9Renderer* renderer = NiDX9Renderer::GetRenderer();
     if (!terrain_ || !camera || !renderer)
         return;
     renderer->CullAndDraw(camera, terrain_, culler);
 }
 
-bool PathModel::Pick(const NiPoint3& origin, const NiPoint3& direction, NiPoint3& hit)
-{
+bool PathModel::Pick(const NiPoint3& origin, const NiPoint3& direction, NiPoint3& hit) {
     if (!terrain_ || !picker_.PickObjects(origin, direction))
         return false;
     const NiPick::Record* record = picker_.GetResults().GetAt(0);
@@ -141,13 +134,11 @@ bool PathModel::Pick(const NiPoint3& origin, const NiPoint3& direction, NiPoint3
     return true;
 }
 
-float PathModel::GetHeight(float x, float y)
-{
+float PathModel::GetHeight(float x, float y) {
     NiPoint3 hit;
     return Pick(NiPoint3(x, y, kPickHeight), -NiPoint3::UNIT_Z, hit) ? hit.z : 0.0f;
 }
 
-bool PathModel::PickRay(const ::PickRay& ray, NiPoint3& hit)
-{
+bool PathModel::PickRay(const ::PickRay& ray, NiPoint3& hit) {
     return Pick(NiPoint3(ray.originX, ray.originY, ray.originZ), NiPoint3(ray.dirX, ray.dirY, ray.dirZ), hit);
 }

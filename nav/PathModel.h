@@ -11,10 +11,10 @@
 #include "nav/NavMesh.h"
 #include "nav/PathQueries.h"
 #include "nav/WorldDB.h"
-#include "platform/engine/scene/NiAVObject.h"
-#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/core/NiObject.h"
 #include "platform/engine/pick/NiPick.h"
+#include "platform/engine/scene/NiAVObject.h"
+#include "platform/engine/scene/NiNode.h"
 
 class NiCamera;
 class NiCullingProcess;
@@ -44,25 +44,22 @@ public:
 
     bool SnapToMesh(WayPoint& w, const NiPoint3& p) { return queries_.SnapToMesh(w, p); }
     bool SearchInRect(const WayPoint& start, const WayPoint& end, float minX, float maxX, float minY, float maxY,
-                      float width)
-    {
+                      float width) {
         return queries_.SearchInRect(start, end, minX, maxX, minY, maxY, width);
     }
-    bool IsReachableInRect(const NiPoint3& a, const NiPoint3& b, float minX, float maxX, float minY, float maxY)
-    {
+    bool IsReachableInRect(const NiPoint3& a, const NiPoint3& b, float minX, float maxX, float minY, float maxY) {
         return queries_.IsReachableInRect(a, b, minX, maxX, minY, maxY);
     }
-    bool FindWayPoints(const WayPoint& start, const WayPoint& end, std::vector<WayPoint>& ways, float width)
-    {
+    bool FindWayPoints(const WayPoint& start, const WayPoint& end, std::vector<WayPoint>& ways, float width) {
         return queries_.FindWayPoints(start, end, ways, width);
     }
-    bool FindPath(const NiPoint3& start, const NiPoint3& end, Path& path) { return queries_.FindPath(start, end, path); }
-    bool FindPathVia(const NiPoint3& start, const NiPoint3& via, const NiPoint3& end, Path& path)
-    {
+    bool FindPath(const NiPoint3& start, const NiPoint3& end, Path& path) {
+        return queries_.FindPath(start, end, path);
+    }
+    bool FindPathVia(const NiPoint3& start, const NiPoint3& via, const NiPoint3& end, Path& path) {
         return queries_.FindPathVia(start, via, end, path);
     }
-    bool FindPathPoints(const NiPoint3& start, const NiPoint3& end, PathPointList& list)
-    {
+    bool FindPathPoints(const NiPoint3& start, const NiPoint3& end, PathPointList& list) {
         return queries_.FindPathPoints(start, end, list);
     }
 

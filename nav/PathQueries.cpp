@@ -10,14 +10,15 @@ namespace {
 
 NiPoint3 PositionOf(const WayPoint& w) { return NiPoint3(w.x, w.y, w.z); }
 
-WayPoint MakeWayPoint(const NiPoint3& p, const NavCell* cell) { return WayPoint{p.x, p.y, p.z, static_cast<int32_t>(cell->id)}; }
+WayPoint MakeWayPoint(const NiPoint3& p, const NavCell* cell) {
+    return WayPoint{p.x, p.y, p.z, static_cast<int32_t>(cell->id)};
+}
 
 }  // namespace
 
 bool PathQueries::HasCells() const { return mesh_ && mesh_->GetCellCount() > 0; }
 
-bool PathQueries::SnapToMesh(WayPoint& w, const NiPoint3& p)
-{
+bool PathQueries::SnapToMesh(WayPoint& w, const NiPoint3& p) {
     if (!HasCells())
         return false;
     NiPoint3 projected;
@@ -35,18 +36,16 @@ bool PathQueries::SnapToMesh(WayPoint& w, const NiPoint3& p)
 }
 
 bool PathQueries::SearchInRect(const WayPoint& start, const WayPoint& end, float minX, float maxX, float minY,
-                               float maxY, float width)
-{
+                               float maxY, float width) {
     if (!HasCells() || start.cell < 0 || end.cell < 0)
         return false;
     return mesh_->IsReachableInRect(PositionOf(start), mesh_->GetCell(static_cast<uint32_t>(start.cell)),
-                                    PositionOf(end), mesh_->GetCell(static_cast<uint32_t>(end.cell)), minX, maxX,
-                                    minY, maxY, width);
+                                    PositionOf(end), mesh_->GetCell(static_cast<uint32_t>(end.cell)), minX, maxX, minY,
+                                    maxY, width);
 }
 
 bool PathQueries::IsReachableInRect(const NiPoint3& a, const NiPoint3& b, float minX, float maxX, float minY,
-                                    float maxY)
-{
+                                    float maxY) {
     if (PointsNearlyEqual(a, b))
         return false;
     // A point that does not snap has no ground to walk on: it reaches nothing.
@@ -56,8 +55,7 @@ bool PathQueries::IsReachableInRect(const NiPoint3& a, const NiPoint3& b, float 
     return SearchInRect(sa, sb, minX, maxX, minY, maxY, kPathWidth);
 }
 
-bool PathQueries::FindWayPoints(const WayPoint& start, const WayPoint& end, std::vector<WayPoint>& ways, float width)
-{
+bool PathQueries::FindWayPoints(const WayPoint& start, const WayPoint& end, std::vector<WayPoint>& ways, float width) {
     if (!HasCells() || start.cell < 0)
         return false;
     NavCell* startCell = mesh_->GetCell(static_cast<uint32_t>(start.cell));
@@ -75,7 +73,8 @@ bool PathQueries::FindWayPoints(const WayPoint& start, const WayPoint& end, std:
         if (mesh_->ClampMotionToMesh(s, startCell, e, reached, reachedCell)) {
             NiPoint3 below;
             NavCell* belowCell = nullptr;
-            if (!mesh_->FindCell(e, below, belowCell) || !mesh_->SearchPath(path, s, startCell, below, belowCell, width))
+            if (!mesh_->FindCell(e, below, belowCell) ||
+                !mesh_->SearchPath(path, s, startCell, below, belowCell, width))
                 mesh_->BuildPathToBorder(path, reached, reachedCell, s, startCell, e);
         }
     }
@@ -85,8 +84,7 @@ bool PathQueries::FindWayPoints(const WayPoint& start, const WayPoint& end, std:
     return true;
 }
 
-bool PathQueries::WayPointsBetween(const NiPoint3& start, const NiPoint3& end, std::vector<WayPoint>& ways)
-{
+bool PathQueries::WayPointsBetween(const NiPoint3& start, const NiPoint3& end, std::vector<WayPoint>& ways) {
     ways.clear();
     WayPoint s{}, e{};
     if (SnapToMesh(s, start) && SnapToMesh(e, end))
@@ -94,8 +92,7 @@ bool PathQueries::WayPointsBetween(const NiPoint3& start, const NiPoint3& end, s
     return true;
 }
 
-bool PathQueries::FindPath(const NiPoint3& start, const NiPoint3& end, Path& path)
-{
+bool PathQueries::FindPath(const NiPoint3& start, const NiPoint3& end, Path& path) {
     path.Clear();
     if (PointsNearlyEqual(start, end))
         return true;
@@ -109,8 +106,7 @@ bool PathQueries::FindPath(const NiPoint3& start, const NiPoint3& end, Path& pat
     return true;
 }
 
-bool PathQueries::FindPathVia(const NiPoint3& start, const NiPoint3& via, const NiPoint3& end, Path& path)
-{
+bool PathQueries::FindPathVia(const NiPoint3& start, const NiPoint3& via, const NiPoint3& end, Path& path) {
     path.Clear();
     if (PointsNearlyEqual(start, end))
         return true;
@@ -137,8 +133,7 @@ bool PathQueries::FindPathVia(const NiPoint3& start, const NiPoint3& via, const 
     return true;
 }
 
-bool PathQueries::FindPathPoints(const NiPoint3& start, const NiPoint3& end, PathPointList& list)
-{
+bool PathQueries::FindPathPoints(const NiPoint3& start, const NiPoint3& end, PathPointList& list) {
     if (!WayPointsBetween(start, end, ways_))
         return false;
     if (ways_.size() > PathPointList::kMaxPoints)

@@ -11,8 +11,7 @@ struct Rect2D {
 };
 
 // Closed intervals: rectangles that touch overlap.
-inline bool Overlaps(const Rect2D& a, const Rect2D& b)
-{
+inline bool Overlaps(const Rect2D& a, const Rect2D& b) {
     return !(a.minX > b.maxX || a.maxX < b.minX || a.minY > b.maxY || a.maxY < b.minY);
 }
 

@@ -7,8 +7,7 @@
 
 namespace GFX {
 
-void WorldSector::Init(const Rect2D& r, NavMeshSharedData* navShared, SceneDBSharedData* sceneShared)
-{
+void WorldSector::Init(const Rect2D& r, NavMeshSharedData* navShared, SceneDBSharedData* sceneShared) {
     rect = r;
     navDB.SetBounds(rect, navCellSize);
     navDB.SetShared(navShared);
@@ -17,12 +16,9 @@ void WorldSector::Init(const Rect2D& r, NavMeshSharedData* navShared, SceneDBSha
 }
 
 WorldDB::WorldDB()
-    : sceneShared_(std::make_unique<SceneDBSharedData>()), navShared_(std::make_unique<NavMeshSharedData>())
-{
-}
+    : sceneShared_(std::make_unique<SceneDBSharedData>()), navShared_(std::make_unique<NavMeshSharedData>()) {}
 
-bool WorldDB::AddSector(NiAVObject* node)
-{
+bool WorldDB::AddSector(NiAVObject* node) {
     if (!node)
         return false;
     const NiBound& bound = node->GetWorldBound();
@@ -41,8 +37,7 @@ bool WorldDB::AddSector(NiAVObject* node)
     return true;
 }
 
-void WorldDB::AddSectorRect(const Rect2D& rect, float navCellSize, float sceneCellSize)
-{
+void WorldDB::AddSectorRect(const Rect2D& rect, float navCellSize, float sceneCellSize) {
     auto sector = std::make_unique<WorldSector>();
     sector->navCellSize = navCellSize;
     sector->sceneCellSize = sceneCellSize;
@@ -50,8 +45,7 @@ void WorldDB::AddSectorRect(const Rect2D& rect, float navCellSize, float sceneCe
     sectors_.push_back(std::move(sector));
 }
 
-void WorldDB::AddTriangles(bool keepList, const NavCellList& triangles)
-{
+void WorldDB::AddTriangles(bool keepList, const NavCellList& triangles) {
     for (size_t i = 0; i < triangles.size(); ++i) {
         const NavCell& cell = *triangles[i];
         const NavVec2 p0{cell.vertex[0].z, cell.vertex[0].x};
@@ -67,8 +61,7 @@ void WorldDB::AddTriangles(bool keepList, const NavCellList& triangles)
         navShared_->SetTriangles(&triangles);
 }
 
-int WorldDB::FindSector(float x, float y) const
-{
+int WorldDB::FindSector(float x, float y) const {
     for (size_t i = 0; i < sectors_.size(); ++i) {
         const Rect2D& r = sectors_[i]->rect;
         if (r.minX < x && x < r.maxX && r.minY < y && y < r.maxY)
@@ -78,8 +71,7 @@ int WorldDB::FindSector(float x, float y) const
 }
 
 bool WorldDB::QueryPoint(int mode, const NiPoint3& point, float radius, std::vector<uint32_t>& indices,
-                         std::vector<NiPoint3>& hits, bool downward)
-{
+                         std::vector<NiPoint3>& hits, bool downward) {
     const int s = FindSector(point.x, point.y);
     if (s < 0)
         return false;
@@ -90,8 +82,7 @@ bool WorldDB::QueryPoint(int mode, const NiPoint3& point, float radius, std::vec
     return sectors_[s]->navDB.QueryPoint(point, radius, indices, hits, downward);
 }
 
-bool WorldDB::QueryRect(int mode, const Rect2D& rect, std::vector<uint32_t>& indices)
-{
+bool WorldDB::QueryRect(int mode, const Rect2D& rect, std::vector<uint32_t>& indices) {
     if (mode == kNewGeneration)
         navShared_->NewStamp();
     for (const auto& sector : sectors_)

@@ -11,5 +11,6 @@ AppContext* AppContext::Get() { return current; }
 AppContext::AppContext() { current = this; }
 
 AppContext::~AppContext() {
-    if (current == this) current = nullptr;
+    if (current == this)
+        current = nullptr;
 }

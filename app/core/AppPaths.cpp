@@ -15,17 +15,21 @@ constexpr DWORD kCurrentDirectoryBuffer = 2048;
 }  // namespace
 
 std::string ConvertClientPath(const char* text, size_t copyLimit) {
-    if (text == nullptr) text = "";
+    if (text == nullptr)
+        text = "";
     // A text that would not fit the copy buffer is refused rather than cut to another name.
-    if (std::strlen(text) > copyLimit) return {};
+    if (std::strlen(text) > copyLimit)
+        return {};
     char converted[kCurrentDirectoryBuffer + kNormalizeCopyLimit + 2];
     const size_t joined = NiPath::ConvertToAbsolute(converted, sizeof converted, text);
-    if (joined == 0 || joined > kMaxJoinedPathLength) return {};
+    if (joined == 0 || joined > kMaxJoinedPathLength)
+        return {};
     return converted;
 }
 
 void NormalizeClientPath(const char* source, char* destination, uint32_t size) {
-    if (destination == nullptr || size == 0) return;
+    if (destination == nullptr || size == 0)
+        return;
     const std::string result = ConvertClientPath(source, kNormalizeCopyLimit);
     if (result.size() >= size) {
         destination[0] = '\0';
@@ -35,7 +39,8 @@ void NormalizeClientPath(const char* source, char* destination, uint32_t size) {
 }
 
 void AppPaths::SetDataPath(const char* path) {
-    if (path == nullptr) return;
+    if (path == nullptr)
+        return;
     std::string converted = ConvertClientPath(path, kDataPathCopyLimit);
     std::lock_guard<std::mutex> lock(dataPathLock_);
     dataPath_ = std::move(converted);

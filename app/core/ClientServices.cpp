@@ -13,7 +13,8 @@ std::atomic<IServiceInterfaceManager*> g_manager{nullptr};
 }  // namespace
 
 bool GetServiceManager(IServiceInterfaceManager** manager) {
-    if (manager != nullptr) *manager = nullptr;
+    if (manager != nullptr)
+        *manager = nullptr;
     IServiceInterfaceManager* cached = g_manager.load(std::memory_order_acquire);
     if (cached == nullptr) {
         const FARPROC proc = GetProcAddress(GetModuleHandleA(nullptr), "GetServiceInterfaceManager");
@@ -23,14 +24,17 @@ bool GetServiceManager(IServiceInterfaceManager** manager) {
             g_manager.store(cached, std::memory_order_release);
         }
     }
-    if (manager != nullptr) *manager = cached;
+    if (manager != nullptr)
+        *manager = cached;
     return cached != nullptr;
 }
 
 bool GetNavigationSystemMgr(INavigationSystemMgr** cache) {
     IServiceInterfaceManager* manager = nullptr;
-    if (!GetServiceManager(&manager)) return false;
+    if (!GetServiceManager(&manager))
+        return false;
     auto* navigation = static_cast<INavigationSystemMgr*>(manager->GetInterface("INavigationSystemMgr"));
-    if (cache != nullptr) *cache = navigation;
+    if (cache != nullptr)
+        *cache = navigation;
     return navigation != nullptr;
 }

@@ -13,7 +13,8 @@ NiPoint3 SmallestAxis(const NiPoint3& v) {
     const float ax = std::fabs(v.x);
     const float ay = std::fabs(v.y);
     const float az = std::fabs(v.z);
-    if (ax >= ay) return az < ay ? NiPoint3::UNIT_Z : NiPoint3::UNIT_Y;
+    if (ax >= ay)
+        return az < ay ? NiPoint3::UNIT_Z : NiPoint3::UNIT_Y;
     return az < ax ? NiPoint3::UNIT_Z : NiPoint3::UNIT_X;
 }
 
@@ -34,7 +35,8 @@ void RotationBetweenVectors(NiQuaternion& out, const NiPoint3& from, const NiPoi
         // asin is defined only up to 1; rounding can carry s past it.
         const float angle = s >= 1.0f ? kHalfPi : std::asin(s);
         float h = angle / 2.0f;
-        if (d < 0.0f) h = kHalfPi - h;
+        if (d < 0.0f)
+            h = kHalfPi - h;
         out = FromHalfAngle(h, c / s);
     } else if (d > 0.0f) {
         out = NiQuaternion(1.0f, 0.0f, 0.0f, 0.0f);

@@ -4,7 +4,8 @@
 
 void BlendPixelRows(void* destination, uint32_t destinationPitch, const void* source, uint32_t sourcePitch,
                     uint32_t width, uint32_t height) {
-    if (destination == nullptr || source == nullptr) return;
+    if (destination == nullptr || source == nullptr)
+        return;
     auto* dstRow = static_cast<uint8_t*>(destination);
     auto* srcRow = static_cast<const uint8_t*>(source);
     for (uint32_t y = 0; y < height; ++y, dstRow += destinationPitch, srcRow += sourcePitch) {

@@ -15,7 +15,8 @@ protected:
     // Kept as the base until the object is complete: the derived part does not exist yet here.
     Singleton() { s_instance = this; }
     virtual ~Singleton() {
-        if (s_instance == this) s_instance = nullptr;
+        if (s_instance == this)
+            s_instance = nullptr;
     }
 
 private:

@@ -14,7 +14,8 @@ void ParseFloats(float* out, size_t count, const char* text) {
     std::vector<std::string> pieces;
     SplitString(pieces, TextOrEmpty(text), "\t\n ");
     const bool exact = pieces.size() == count;
-    for (size_t i = 0; i < count; ++i) out[i] = exact ? static_cast<float>(std::atof(pieces[i].c_str())) : 0.0f;
+    for (size_t i = 0; i < count; ++i)
+        out[i] = exact ? static_cast<float>(std::atof(pieces[i].c_str())) : 0.0f;
 }
 
 }  // namespace
@@ -33,10 +34,12 @@ void SplitString(std::vector<std::string>& out, const std::string& source, const
             }
             out.push_back(source.substr(p, q - p));
         }
-        if (q == std::string::npos) return;
+        if (q == std::string::npos)
+            return;
         p = source.find_first_not_of(delimiters, q);
         ++steps;
-        if (p == std::string::npos) return;
+        if (p == std::string::npos)
+            return;
     }
 }
 
@@ -57,7 +60,8 @@ std::string ToLowerCopy(const std::string& text) {
     // The C locale's mapping, byte by byte; an explicit range test keeps bytes from 0x80 up (which
     // are negative as char) away from tolower.
     for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
@@ -76,10 +80,10 @@ int32_t FormatToBuffer(char (&buffer)[kFormatBufferSize], const char* format, ..
     return stored;
 }
 
-int32_t FormatToBufferV(char (&buffer)[kFormatBufferSize], const char* format, va_list args,
-                        int32_t* fullLength) {
+int32_t FormatToBufferV(char (&buffer)[kFormatBufferSize], const char* format, va_list args, int32_t* fullLength) {
     const int written = std::vsnprintf(buffer, sizeof buffer, TextOrEmpty(format), args);
-    if (fullLength != nullptr) *fullLength = written;
+    if (fullLength != nullptr)
+        *fullLength = written;
     if (written < 0) {
         buffer[0] = '\0';
         return 0;

@@ -12,7 +12,8 @@ void Timer::Start() {
 
 float Timer::GetSeconds() const {
     // Before Start the frequency is still -1, and dividing by it would give a negative time.
-    if (frequency_ <= 0) return 0.0f;
+    if (frequency_ <= 0)
+        return 0.0f;
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return static_cast<float>(static_cast<double>(now.QuadPart - start_) / static_cast<double>(frequency_));

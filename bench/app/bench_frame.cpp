@@ -100,22 +100,29 @@ void BM_EmptyFrameStraightThroughDevice(benchmark::State& state) {
         SetFrameCounter(state);
         device->Release();
     }
-    if (d3d) d3d->Release();
+    if (d3d)
+        d3d->Release();
     DestroyHostWindow(window);
 }
 }  // namespace
 
 // Repetitions of both, interleaved at random, so that the machine's load does not decide the ratio.
 BENCHMARK(BM_EmptyFrameThroughIApp)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
-BENCHMARK(BM_EmptyFrameStraightThroughDevice)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
+BENCHMARK(BM_EmptyFrameStraightThroughDevice)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(7);
 
 int main(int argc, char** argv) {
     const std::map<std::string, double> microsecondsPerFrame = petbench::RunInterleavedMedians(argc, argv);
     const auto app = microsecondsPerFrame.find("BM_EmptyFrameThroughIApp");
     const auto device = microsecondsPerFrame.find("BM_EmptyFrameStraightThroughDevice");
     if (app != microsecondsPerFrame.end() && device != microsecondsPerFrame.end()) {
-        std::printf("Empty frame at %d x %d (medians): IApp %.1f fps, device %.1f fps, IApp / device time %.3f (target at most 1.1)\n",
-                    kWidth, kHeight, 1e6 / app->second, 1e6 / device->second, app->second / device->second);
+        std::printf(
+            "Empty frame at %d x %d (medians): IApp %.1f fps, device %.1f fps, IApp / device time %.3f (target at most "
+            "1.1)\n",
+            kWidth, kHeight, 1e6 / app->second, 1e6 / device->second, app->second / device->second);
     }
     return 0;
 }

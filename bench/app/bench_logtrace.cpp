@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "app/core/LogTrace.h"
 #include "app/PetEngine.h"
+#include "app/core/LogTrace.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ public:
 class BenchManager final : public IServiceInterfaceManager {
 public:
     void* GetInterface(const char* name) override {
-        if (offerTrace && std::strcmp(name, "IKivLogTrace") == 0) return static_cast<IKivLogTrace*>(&trace);
+        if (offerTrace && std::strcmp(name, "IKivLogTrace") == 0)
+            return static_cast<IKivLogTrace*>(&trace);
         return nullptr;
     }
     bool offerTrace = false;
@@ -32,19 +33,22 @@ bool g_offerManager = false;
 
 void NoManager(benchmark::State& state) {
     g_offerManager = false;
-    for (auto _ : state) LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", "pet\\cat.nif");
+    for (auto _ : state)
+        LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", "pet\\cat.nif");
 }
 
 void NoLogTrace(benchmark::State& state) {
     g_offerManager = true;
     g_manager.offerTrace = false;
-    for (auto _ : state) LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", "pet\\cat.nif");
+    for (auto _ : state)
+        LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", "pet\\cat.nif");
 }
 
 void WithLogTrace(benchmark::State& state) {
     g_offerManager = true;
     g_manager.offerTrace = true;
-    for (auto _ : state) LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", "pet\\cat.nif");
+    for (auto _ : state)
+        LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", "pet\\cat.nif");
     benchmark::DoNotOptimize(g_manager.trace.bytes);
 }
 

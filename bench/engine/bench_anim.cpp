@@ -18,9 +18,7 @@ constexpr unsigned int kActors = 200;
 constexpr unsigned int kBones = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string BoneName(unsigned int bone) {
-    return "bone" + std::to_string(bone);
-}
+std::string BoneName(unsigned int bone) { return "bone" + std::to_string(bone); }
 
 // A spine of bones, each one unit along x from its parent.
 NiNode* MakeSkeleton() {

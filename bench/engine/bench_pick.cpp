@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/pick/NiPick.h"
-#include "platform/engine/scene/NiTriShape.h"
 #include "platform/engine/pick/NiTriangleBVH.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiTriShape.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,15 +19,13 @@
 
 namespace {
 
-constexpr unsigned int kTiles = 2;         // per side
-constexpr unsigned int kTileCells = 100;   // quads per tile side
+constexpr unsigned int kTiles = 2;        // per side
+constexpr unsigned int kTileCells = 100;  // quads per tile side
 constexpr float kCellSize = 2.0f;
 constexpr unsigned int kObjects = 500;
 constexpr float kExtent = kTiles * kTileCells * kCellSize;
 
-float Height(float x, float y) {
-    return 4.0f * std::sin(x * 0.05f) * std::cos(y * 0.07f);
-}
+float Height(float x, float y) { return 4.0f * std::sin(x * 0.05f) * std::cos(y * 0.07f); }
 
 NiTriShape* MakeTile(unsigned int tileX, unsigned int tileY) {
     unsigned int side = kTileCells + 1;
@@ -121,7 +119,8 @@ void GroundPick(benchmark::State& state) {
         hits += pick.PickObjects(scene.rays[i], kDown);
         i = (i + 1) % scene.rays.size();
     }
-    state.counters["picks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["picks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (hits < state.iterations() / 2)
         state.SkipWithError("the ground was missed");
 }
@@ -146,7 +145,8 @@ void BruteForce(benchmark::State& state) {
         benchmark::DoNotOptimize(found.data());
         i = (i + 1) % scene.rays.size();
     }
-    state.counters["picks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["picks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (hits < state.iterations() / 2)
         state.SkipWithError("the ground was missed");
 }

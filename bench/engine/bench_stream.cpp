@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/images/NiDevImageConverter.h"
-#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/images/NiSourceTexture.h"
-#include "platform/engine/stream/NiStream.h"
+#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/stream/NiStream.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,15 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned int kShapes = 20;         // one texture each
-constexpr unsigned int kCellsX = 50;         // quads per shape: 50 × 25, 2,500 triangles
+constexpr unsigned int kShapes = 20;  // one texture each
+constexpr unsigned int kCellsX = 50;  // quads per shape: 50 × 25, 2,500 triangles
 constexpr unsigned int kCellsY = 25;
-constexpr unsigned int kTextureSide = 128;   // 32-bit TGA texels
+constexpr unsigned int kTextureSide = 128;  // 32-bit TGA texels
 
 struct Fixture {
     fs::path folder;
-    std::string nifPath;                 // Windows form, for the engine
-    std::vector<fs::path> files;         // every file a load reads
+    std::string nifPath;          // Windows form, for the engine
+    std::vector<fs::path> files;  // every file a load reads
     size_t totalBytes = 0;
 };
 Fixture* g_fixture = nullptr;
@@ -147,7 +147,8 @@ public:
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
             if (run.iterations > 0)
-                seconds[name.substr(0, name.find('/'))] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[name.substr(0, name.find('/'))] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -61,22 +61,24 @@ void WriteBytes(const fs::path& path, const void* bytes, size_t size) {
 
 // Asset-like content: runs of words, numbers and low-entropy binary, which compress 3 to 5 times.
 std::string MakePool(size_t size) {
-    static const char* const kWords[] = {"NiNode ", "NiTriShape ", "texture ", "alpha ", "Bip01 ", "Spine ",
-                                         "Pelvis ", "skin ", "vertex ", "normal ", "uv ", "keyframe ",
-                                         "sequence ", "idle ", "walk ", "run "};
+    static const char* const kWords[] = {"NiNode ",   "NiTriShape ", "texture ", "alpha ",  "Bip01 ", "Spine ",
+                                         "Pelvis ",   "skin ",       "vertex ",  "normal ", "uv ",    "keyframe ",
+                                         "sequence ", "idle ",       "walk ",    "run "};
     std::mt19937 random(42);
     std::string pool;
     pool.reserve(size + 64);
     while (pool.size() < size) {
         switch (random() % 3) {
             case 0:
-                for (int i = 0; i < 8; ++i) pool += kWords[random() % 16];
+                for (int i = 0; i < 8; ++i)
+                    pool += kWords[random() % 16];
                 break;
             case 1:
                 pool += std::to_string(random() % 100000) + "." + std::to_string(random() % 1000) + " ";
                 break;
             default:
-                for (int i = 0; i < 48; ++i) pool.push_back(static_cast<char>(0x40 + random() % 12));
+                for (int i = 0; i < 48; ++i)
+                    pool.push_back(static_cast<char>(0x40 + random() % 12));
         }
     }
     pool.resize(size);
@@ -108,7 +110,8 @@ void BuildPack(Fixture& f) {
     for (int i = 0; i < kEntryCount; ++i) {
         const size_t size = static_cast<size_t>(weights[i] * kTotalBytes / sum);
         data.clear();
-        for (size_t at = random() % pool.size(); data.size() < size; at = 0) data += pool.substr(at, size - data.size());
+        for (size_t at = random() % pool.size(); data.size() < size; at = 0)
+            data += pool.substr(at, size - data.size());
         char name[64];
         std::snprintf(name, sizeof name, "Data\\Models\\Pet%04d\\body.nif", i);
         f.names.push_back(name);
@@ -232,7 +235,8 @@ public:
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
             if (!run.error_occurred && run.iterations > 0)
-                seconds[name.substr(0, name.find('/'))] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[name.substr(0, name.find('/'))] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
         }
     }
     std::map<std::string, double> seconds;
@@ -243,7 +247,8 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::string pattern = (fs::temp_directory_path() / "bench-pack-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
+    if (!mkdtemp(pattern.data()))
+        return 1;
     Fixture fixture;
     fixture.folder = pattern;
     g_fixture = &fixture;
@@ -252,9 +257,18 @@ int main(int argc, char** argv) {
     std::printf("pack: %d entries, %.1f MB inflated, %.1f MB compressed; index: %zu entries\n", kEntryCount,
                 fixture.totalBytes / 1048576.0, fixture.archive.size() / 1048576.0, fixture.index->GetIndex().size());
 
-    benchmark::RegisterBenchmark("PackFileRead", PackFileRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-    benchmark::RegisterBenchmark("ZlibFromMemory", ZlibFromMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-    benchmark::RegisterBenchmark("LibdeflateFromMemory", LibdeflateFromMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+    benchmark::RegisterBenchmark("PackFileRead", PackFileRead)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ZlibFromMemory", ZlibFromMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("LibdeflateFromMemory", LibdeflateFromMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("LookupExisting", LookupExisting)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("LookupMissing", LookupMissing)->Unit(benchmark::kMillisecond)->UseRealTime();
     SummaryReporter reporter;
@@ -265,7 +279,8 @@ int main(int argc, char** argv) {
     if (s.count("PackFileRead") && s.count("ZlibFromMemory") && s.count("LibdeflateFromMemory")) {
         const double fastest = std::min(s["ZlibFromMemory"], s["LibdeflateFromMemory"]);
         std::printf("\npack read through CVPackFile: %.0f MB/s; from memory: zlib %.0f MB/s, libdeflate %.0f MB/s\n",
-                    fixture.totalBytes / 1048576.0 / s["PackFileRead"], fixture.totalBytes / 1048576.0 / s["ZlibFromMemory"],
+                    fixture.totalBytes / 1048576.0 / s["PackFileRead"],
+                    fixture.totalBytes / 1048576.0 / s["ZlibFromMemory"],
                     fixture.totalBytes / 1048576.0 / s["LibdeflateFromMemory"]);
         std::printf("pack read / faster in-memory inflate: %.2fx (target >= 0.85x)\n", fastest / s["PackFileRead"]);
     }

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -25,9 +25,9 @@
 #include "files/PackArchiveWriter.h"
 #include "files/PackFileSystem.h"
 #include "files/ResListener.h"
-#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/images/NiDevImageConverter.h"
 #include "platform/engine/images/NiPNGReader.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/win/HostWindow.h"
 #include "platform/win/WinTestHooks.h"
 #include "tests/files/test_res_assets.h"
@@ -94,7 +94,8 @@ struct Fixture {
     ~Fixture() {
         IOThreadManager::GetInstance()->Shutdown();
         renderer = nullptr;
-        if (window) DestroyHostWindow(window);
+        if (window)
+            DestroyHostWindow(window);
         ForgetVFileSystem();
         NiFile::SetFileCreateFunc(nullptr);
         NiFile::SetFileAccessFunc(nullptr);
@@ -111,7 +112,8 @@ struct Fixture {
 std::unique_ptr<Fixture> g_fixture;
 
 Fixture& GetFixture() {
-    if (!g_fixture) g_fixture = std::make_unique<Fixture>();
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
     return *g_fixture;
 }
 
@@ -128,7 +130,8 @@ bool HasRendererTexture(NiNode* root) {
 class CloningListener final : public ResListener {
 public:
     void OnResourceLoaded(ResObj* res) override {
-        if (auto* nif = NiDynamicCast(NifRes, res)) copies.push_back(nif->CloneScene());
+        if (auto* nif = NiDynamicCast(NifRes, res))
+            copies.push_back(nif->CloneScene());
     }
     void ProcessCommands() override {}
     std::vector<NiPointer<NiNode>> copies;
@@ -140,7 +143,8 @@ void BM_ThroughLoadingThreadAt60Hz(benchmark::State& state) {
         auto* cache = new ModelMgr;
         CloningListener listener;
         const Clock::time_point start = Clock::now();
-        for (int i = 0; i < kModels; ++i) cache->GetNifRes(ModelName(i))->RequestLoad(&listener);
+        for (int i = 0; i < kModels; ++i)
+            cache->GetNifRes(ModelName(i))->RequestLoad(&listener);
         IOThreadManager* thread = IOThreadManager::GetInstance();
         double longestPump = 0.0;
         double threadDone = 0.0;
@@ -187,8 +191,8 @@ void BM_SynchronousLoad(benchmark::State& state) {
         state.SetIterationTime(wall);
         fixture.syncSeconds = wall;
         state.counters["wall_s"] = wall;
-        state.counters["textured"] =
-            double(std::count_if(copies.begin(), copies.end(), [](const auto& copy) { return HasRendererTexture(copy); }));
+        state.counters["textured"] = double(
+            std::count_if(copies.begin(), copies.end(), [](const auto& copy) { return HasRendererTexture(copy); }));
         delete cache;
     }
 }

@@ -38,16 +38,14 @@ constexpr int kMaxDetourPolys = 4096;
 constexpr int kMaxStraight = 32;
 
 // Detour works y-up: world (x, y, z) is Detour (x, z, y).
-void ToDetour(const NiPoint3& p, float* out)
-{
+void ToDetour(const NiPoint3& p, float* out) {
     out[0] = p.x;
     out[1] = p.z;
     out[2] = p.y;
 }
 
 struct Detour {
-    ~Detour()
-    {
+    ~Detour() {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
     }
@@ -59,8 +57,7 @@ struct Detour {
 // One tile of quads [c0, c0 + n) x [r0, r0 + n) as Detour polygons, one per triangle. Edges on the
 // tile's border are portals to the neighbouring tile.
 bool AddDetourTile(Detour& d, const navtest::HeightField& field, int tx, int ty, int n, float minHeight,
-                   float maxHeight)
-{
+                   float maxHeight) {
     const int c0 = tx * n, r0 = ty * n;
     std::map<std::pair<int, int>, unsigned short> vertexIndex;
     std::vector<unsigned short> verts, polys;
@@ -160,8 +157,8 @@ bool AddDetourTile(Detour& d, const navtest::HeightField& field, int tx, int ty,
     return dtStatusSucceed(d.mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr));
 }
 
-std::unique_ptr<Detour> BuildDetour(const navtest::HeightField& field, const std::vector<navtest::Triangle>& triangles)
-{
+std::unique_ptr<Detour> BuildDetour(const navtest::HeightField& field,
+                                    const std::vector<navtest::Triangle>& triangles) {
     float minHeight = 1e30f, maxHeight = -1e30f;
     for (const navtest::Triangle& t : triangles) {
         for (const NiPoint3& p : {t.a, t.b, t.c}) {
@@ -198,8 +195,7 @@ struct Scene {
           triangles(field.Triangles()),
           ours(std::make_unique<navtest::TestMesh>(triangles, navtest::SectorAround(triangles))),
           queries(&ours->mesh),
-          detour(BuildDetour(field, triangles))
-    {
+          detour(BuildDetour(field, triangles)) {
         const std::vector<NiPoint3> points = navtest::PointsOnLargestComponent(ours->mesh, 2 * kQueries, 2024);
         for (size_t i = 0; i + 1 < points.size(); i += 2)
             pairs.emplace_back(points[i], points[i + 1]);
@@ -213,16 +209,14 @@ struct Scene {
     std::vector<std::pair<NiPoint3, NiPoint3>> pairs;
 };
 
-Scene& GetScene()
-{
+Scene& GetScene() {
     static Scene scene;
     return scene;
 }
 
 // Our query: the length of the path found, 0 when there is no route, -1 when it is refused for
 // needing more than 32 points.
-float OurPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points)
-{
+float OurPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points) {
     PathPointList list;
     points = 0;
     if (!s.queries.FindPathPoints(a, b, list))
@@ -237,8 +231,7 @@ float OurPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& poi
 }
 
 // Detour's query: the length of the straight path, 0 when there is none or it ends short of b.
-float DetourPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points)
-{
+float DetourPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points) {
     Detour& d = *s.detour;
     const float extents[3] = {2.0f, 400.0f, 2.0f};
     float pa[3], pb[3], na[3], nb[3];
@@ -259,8 +252,7 @@ float DetourPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& 
     unsigned char flags[kMaxStraight];
     dtPolyRef refs[kMaxStraight];
     int n = 0;
-    const dtStatus status =
-        d.query->findStraightPath(na, nb, path, count, straight, flags, refs, &n, kMaxStraight);
+    const dtStatus status = d.query->findStraightPath(na, nb, path, count, straight, flags, refs, &n, kMaxStraight);
     if (dtStatusFailed(status) || n < 2 || (status & DT_BUFFER_TOO_SMALL))
         return 0.0f;
     points = static_cast<uint32_t>(n);
@@ -280,8 +272,7 @@ struct Outcome {
 std::vector<Outcome> g_ours, g_detour;
 
 template <float (*Query)(Scene&, const NiPoint3&, const NiPoint3&, uint32_t&)>
-void RunQueries(benchmark::State& state, std::vector<Outcome>& outcomes)
-{
+void RunQueries(benchmark::State& state, std::vector<Outcome>& outcomes) {
     Scene& s = GetScene();
     outcomes.assign(s.pairs.size(), Outcome{});
     size_t i = 0;
@@ -297,8 +288,7 @@ void RunQueries(benchmark::State& state, std::vector<Outcome>& outcomes)
 void PathModelQuery(benchmark::State& state) { RunQueries<OurPathQuery>(state, g_ours); }
 void DetourQuery(benchmark::State& state) { RunQueries<DetourPathQuery>(state, g_detour); }
 
-void MeshBuild(benchmark::State& state)
-{
+void MeshBuild(benchmark::State& state) {
     Scene& s = GetScene();
     const GFX::Rect2D sector = navtest::SectorAround(s.triangles);
     for (auto _ : state) {
@@ -310,8 +300,7 @@ void MeshBuild(benchmark::State& state)
 
 // The whole level set-up through the engine scene. A triangle shape counts its triangles in 16
 // bits and the mesh keeps the last shape's, so this terrain is the largest one shape can carry.
-void PathModelSetTerrain(benchmark::State& state)
-{
+void PathModelSetTerrain(benchmark::State& state) {
     const std::vector<navtest::Triangle> triangles = navtest::ObstacleTerrain(180, kQuadSize).Triangles();
     for (auto _ : state) {
         state.PauseTiming();
@@ -332,8 +321,7 @@ BENCHMARK(PathModelSetTerrain)->Iterations(3)->Unit(benchmark::kMillisecond);
 // Keeps each run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
@@ -342,8 +330,7 @@ public:
 };
 
 // Success counts and path lengths of the timed runs.
-void PrintSummary(const SummaryReporter& reporter)
-{
+void PrintSummary(const SummaryReporter& reporter) {
     Scene& s = GetScene();
     size_t ours = 0, oursRefused = 0, detour = 0, both = 0;
     double oursLength = 0.0, detourLength = 0.0, oursBothTime = 0.0, detourBothTime = 0.0;
@@ -369,18 +356,21 @@ void PrintSummary(const SummaryReporter& reporter)
     const double d = time("DetourQuery/iterations:10000");
     std::printf("\nterrain: %zu triangles, %zu query pairs on its largest linked part\n", s.triangles.size(),
                 s.pairs.size());
-    std::printf("path model query: %.2f us per query, path found for %zu of %zu, %zu refused for more than 32 "
-                "way points, the rest: no route within the search's 8000 pops\n",
-                o, ours, s.pairs.size(), oursRefused);
-    std::printf("Detour query:     %.2f us per query, path found for %zu of %zu (the rest: more than 32 straight-path "
-                "points or a partial path)\n",
-                d, detour, s.pairs.size());
+    std::printf(
+        "path model query: %.2f us per query, path found for %zu of %zu, %zu refused for more than 32 "
+        "way points, the rest: no route within the search's 8000 pops\n",
+        o, ours, s.pairs.size(), oursRefused);
+    std::printf(
+        "Detour query:     %.2f us per query, path found for %zu of %zu (the rest: more than 32 straight-path "
+        "points or a partial path)\n",
+        d, detour, s.pairs.size());
     std::printf("time ratio (path model / Detour): %.3f (target <= 1.0)\n", d > 0.0 ? o / d : 0.0);
     if (both > 0) {
-        std::printf("over the %zu pairs both found: path model %.2f us, Detour %.2f us per query, time ratio %.3f, "
-                    "path length ratio (path model / Detour) %.3f\n",
-                    both, oursBothTime / both * 1e6, detourBothTime / both * 1e6, oursBothTime / detourBothTime,
-                    oursLength / detourLength);
+        std::printf(
+            "over the %zu pairs both found: path model %.2f us, Detour %.2f us per query, time ratio %.3f, "
+            "path length ratio (path model / Detour) %.3f\n",
+            both, oursBothTime / both * 1e6, detourBothTime / both * 1e6, oursBothTime / detourBothTime,
+            oursLength / detourLength);
     }
     std::printf("mesh build (cells, grid, links) for that terrain: %.1f ms\n", time("MeshBuild/iterations:3") / 1000.0);
     std::printf("path model SetTerrain on one shape of 180 x 180 quads: %.1f ms\n",
@@ -389,8 +379,7 @@ void PrintSummary(const SummaryReporter& reporter)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (!GetScene().detour) {
         std::fprintf(stderr, "bench_nav: the Detour mesh could not be built\n");

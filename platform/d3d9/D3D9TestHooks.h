@@ -24,16 +24,14 @@ bool IsDeviceLost(IDirect3DDevice9* device);
 // Results the next Resets return, one consumed per Reset. A failing result makes that Reset fail
 // (the device stays in need of a reset); D3D_OK lets the Reset do its usual checks.
 void ScriptResetResults(IDirect3DDevice9* device, const std::vector<HRESULT>& results);
-inline void FailNextReset(IDirect3DDevice9* device) {
-  ScriptResetResults(device, {D3DERR_DEVICELOST});
-}
+inline void FailNextReset(IDirect3DDevice9* device) { ScriptResetResults(device, {D3DERR_DEVICELOST}); }
 
 // ---- Creation failures (process-wide) -----------------------------------------------------------
 
 enum class Creation {
-  Device,        // IDirect3D9::CreateDevice
-  Texture,       // CreateTexture, CreateCubeTexture, CreateVolumeTexture without render-target usage
-  RenderTarget,  // render-target textures, CreateRenderTarget, CreateDepthStencilSurface
+    Device,        // IDirect3D9::CreateDevice
+    Texture,       // CreateTexture, CreateCubeTexture, CreateVolumeTexture without render-target usage
+    RenderTarget,  // render-target textures, CreateRenderTarget, CreateDepthStencilSurface
 };
 // The next `count` creations of that kind fail with D3DERR_OUTOFVIDEOMEMORY (device:
 // D3DERR_NOTAVAILABLE).
@@ -42,11 +40,11 @@ void FailNextCreations(Creation kind, int count);
 // ---- Counters -----------------------------------------------------------------------------------
 
 struct DeviceCounters {
-  int resets = 0;             // successful Resets
-  int failedResets = 0;       // Resets that returned a failure
-  int presents = 0;           // Presents that showed a frame
-  int liveDefaultPool = 0;    // default-pool resources and state blocks alive now
-  int liveResources = 0;      // every resource alive now, whatever its pool
+    int resets = 0;           // successful Resets
+    int failedResets = 0;     // Resets that returned a failure
+    int presents = 0;         // Presents that showed a frame
+    int liveDefaultPool = 0;  // default-pool resources and state blocks alive now
+    int liveResources = 0;    // every resource alive now, whatever its pool
 };
 DeviceCounters GetDeviceCounters(IDirect3DDevice9* device);
 // Devices alive in the process.
@@ -55,12 +53,12 @@ int LiveDeviceCount();
 // ---- Call recorder (process-wide, thread-safe; costs one flag test when off) -------------------
 
 struct RecordedCall {
-  std::string name;            // the method: "SetRenderState", "SetViewport", "DrawPrimitiveUP", ...
-  std::vector<int64_t> args;   // integer arguments in call order (render state and value, ...)
-  std::vector<float> values;   // float arguments (viewport depths, matrices)
-  std::vector<uint8_t> data;   // vertices of DrawPrimitiveUP, as given
-  std::string text;            // text arguments (for recorders that add them)
-  const void* object = nullptr;  // the texture, sprite or font concerned
+    std::string name;              // the method: "SetRenderState", "SetViewport", "DrawPrimitiveUP", ...
+    std::vector<int64_t> args;     // integer arguments in call order (render state and value, ...)
+    std::vector<float> values;     // float arguments (viewport depths, matrices)
+    std::vector<uint8_t> data;     // vertices of DrawPrimitiveUP, as given
+    std::string text;              // text arguments (for recorders that add them)
+    const void* object = nullptr;  // the texture, sprite or font concerned
 };
 void StartRecording();
 void StopRecording();  // the log is kept
@@ -73,13 +71,10 @@ void RecordCall(RecordedCall call);
 // ---- Pixel read-back ----------------------------------------------------------------------------
 // Pixels are 0xAARRGGBB, rows top to bottom. Each returns false for a null or unsuitable object.
 
-bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, UINT& width,
-                    UINT& height);
+bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, UINT& width, UINT& height);
 // A render target, the back buffer's surface, an off-screen surface or a texture level's surface.
-bool ReadSurface(IDirect3DSurface9* surface, std::vector<uint32_t>& pixels, UINT& width,
-                 UINT& height);
+bool ReadSurface(IDirect3DSurface9* surface, std::vector<uint32_t>& pixels, UINT& width, UINT& height);
 // A texture level as the device samples it (DXT decoded, 16-bit formats widened).
-bool ReadTextureLevel(IDirect3DTexture9* texture, UINT level, std::vector<uint32_t>& pixels,
-                      UINT& width, UINT& height);
+bool ReadTextureLevel(IDirect3DTexture9* texture, UINT level, std::vector<uint32_t>& pixels, UINT& width, UINT& height);
 
 }  // namespace d3d9test

@@ -15,16 +15,18 @@ void D3DXCount(const void* object, D3DXLifecycleEvent event);
 // Keeps the device calls a sprite or font makes for itself out of the call log, which holds the
 // D3DX calls themselves instead, so that a test reads the caller's own device calls unmixed.
 class RecorderPause {
- public:
-  RecorderPause() : paused_(d3d9test::IsRecording()) {
-    if (paused_) d3d9test::StopRecording();
-  }
-  ~RecorderPause() {
-    if (paused_) d3d9test::StartRecording();
-  }
-  RecorderPause(const RecorderPause&) = delete;
-  RecorderPause& operator=(const RecorderPause&) = delete;
+public:
+    RecorderPause() : paused_(d3d9test::IsRecording()) {
+        if (paused_)
+            d3d9test::StopRecording();
+    }
+    ~RecorderPause() {
+        if (paused_)
+            d3d9test::StartRecording();
+    }
+    RecorderPause(const RecorderPause&) = delete;
+    RecorderPause& operator=(const RecorderPause&) = delete;
 
- private:
-  const bool paused_;
+private:
+    const bool paused_;
 };

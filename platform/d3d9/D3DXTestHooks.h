@@ -18,9 +18,9 @@
 namespace d3dxtest {
 
 enum class Creation {
-  Sprite,   // D3DXCreateSprite
-  Font,     // D3DXCreateFontA
-  Texture,  // the three D3DXCreate*TextureFromFileInMemory
+    Sprite,   // D3DXCreateSprite
+    Font,     // D3DXCreateFontA
+    Texture,  // the three D3DXCreate*TextureFromFileInMemory
 };
 // The next `count` creations of that kind fail with E_OUTOFMEMORY and give null (process-wide).
 void FailNextCreations(Creation kind, int count);
@@ -28,10 +28,10 @@ void FailNextCreations(Creation kind, int count);
 // Calls made on one sprite or font since its creation. Kept after the object is gone, until
 // ResetLifecycleCounters.
 struct LifecycleCounters {
-  int lostDevice = 0;   // OnLostDevice
-  int resetDevice = 0;  // OnResetDevice
-  int releases = 0;     // Release, whatever count it left
-  bool destroyed = false;
+    int lostDevice = 0;   // OnLostDevice
+    int resetDevice = 0;  // OnResetDevice
+    int releases = 0;     // Release, whatever count it left
+    bool destroyed = false;
 };
 LifecycleCounters GetLifecycleCounters(const void* spriteOrFont);
 void ResetLifecycleCounters();

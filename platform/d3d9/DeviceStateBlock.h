@@ -4,13 +4,13 @@
 #include "platform/d3d9/DeviceResource.h"
 
 class StateBlock final : public DeviceResource<IDirect3DStateBlock9> {
- public:
-  explicit StateBlock(Device* device);
-  HRESULT Capture() override;
-  HRESULT Apply() override;
-  DeviceState& Saved() { return saved_; }
+public:
+    explicit StateBlock(Device* device);
+    HRESULT Capture() override;
+    HRESULT Apply() override;
+    DeviceState& Saved() { return saved_; }
 
- private:
-  ~StateBlock() override;
-  DeviceState saved_;
+private:
+    ~StateBlock() override;
+    DeviceState saved_;
 };

@@ -15,51 +15,50 @@
 #include <vector>
 
 class Font final : public ID3DXFont {
- public:
-  // Null when no face can be loaded.
-  static Font* Create(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc);
+public:
+    // Null when no face can be loaded.
+    static Font* Create(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc);
 
-  ULONG AddRef() override;
-  ULONG Release() override;
-  HRESULT GetDevice(IDirect3DDevice9** device) override;
-  HRESULT GetDescA(D3DXFONT_DESCA* desc) override;
-  INT DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWORD format,
-                D3DCOLOR color) override;
-  HRESULT OnLostDevice() override;
-  HRESULT OnResetDevice() override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    HRESULT GetDescA(D3DXFONT_DESCA* desc) override;
+    INT DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWORD format, D3DCOLOR color) override;
+    HRESULT OnLostDevice() override;
+    HRESULT OnResetDevice() override;
 
- private:
-  Font(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc);
-  ~Font() override;
+private:
+    Font(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc);
+    ~Font() override;
 
-  struct Glyph {
-    int advance = 0;
-    int left = 0, top = 0;  // ink from the pen and from the line's top
-    FontAtlas::Slot slot;   // page -1: nothing to draw
-  };
-  struct Placed {
-    const Glyph* glyph;
-    int x;  // pen position from the line's left edge
-  };
-  struct Line {
-    size_t first, count;  // in placed_
-    int width;            // covers every advance and all ink
-  };
+    struct Glyph {
+        int advance = 0;
+        int left = 0, top = 0;  // ink from the pen and from the line's top
+        FontAtlas::Slot slot;   // page -1: nothing to draw
+    };
+    struct Placed {
+        const Glyph* glyph;
+        int x;  // pen position from the line's left edge
+    };
+    struct Line {
+        size_t first, count;  // in placed_
+        int width;            // covers every advance and all ink
+    };
 
-  const Glyph& Find(uint32_t key);
-  uint32_t ToUnicode(uint32_t key);
-  void Layout(const char* text, size_t length);
+    const Glyph& Find(uint32_t key);
+    uint32_t ToUnicode(uint32_t key);
+    void Layout(const char* text, size_t length);
 
-  std::atomic<ULONG> refs_{1};
-  IDirect3DDevice9* device_;
-  D3DXFONT_DESCA desc_;
-  iconv_t gbk_ = iconv_t(-1);
-  FontFaces faces_;
-  FontAtlas atlas_;
-  Sprite* ownSprite_ = nullptr;
-  // Keyed by the character's bytes: one byte, or lead << 8 | trail.
-  std::unordered_map<uint32_t, Glyph> glyphs_;
-  RenderedGlyph rendered_;
-  std::vector<Placed> placed_;
-  std::vector<Line> lines_;
+    std::atomic<ULONG> refs_{1};
+    IDirect3DDevice9* device_;
+    D3DXFONT_DESCA desc_;
+    iconv_t gbk_ = iconv_t(-1);
+    FontFaces faces_;
+    FontAtlas atlas_;
+    Sprite* ownSprite_ = nullptr;
+    // Keyed by the character's bytes: one byte, or lead << 8 | trail.
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    RenderedGlyph rendered_;
+    std::vector<Placed> placed_;
+    std::vector<Line> lines_;
 };

@@ -11,14 +11,14 @@ constexpr UINT kMaxTextureSize = 16384;
 constexpr UINT kMaxTextureDepth = 2048;
 
 struct GlFormat {
-  D3DFORMAT format;
-  UINT bytesPerPixel;   // 0 for block-compressed formats
-  UINT blockBytes;      // bytes per 4×4 block for DXT formats, else 0
-  GLenum internalFormat;
-  // Direct upload when glFormat is not 0; otherwise the texels are widened to 0xAARRGGBB first.
-  GLenum glFormat;
-  GLenum glType;
-  bool compressed;      // uploaded as S3TC when the context offers it
+    D3DFORMAT format;
+    UINT bytesPerPixel;  // 0 for block-compressed formats
+    UINT blockBytes;     // bytes per 4×4 block for DXT formats, else 0
+    GLenum internalFormat;
+    // Direct upload when glFormat is not 0; otherwise the texels are widened to 0xAARRGGBB first.
+    GLenum glFormat;
+    GLenum glType;
+    bool compressed;  // uploaded as S3TC when the context offers it
 };
 
 // Null for a format textures cannot have (depth formats, palettes, floats).
@@ -30,5 +30,4 @@ UINT FormatRowCount(const GlFormat& format, UINT height);
 
 // Widens a level stored in `format` to 0xAARRGGBB, rows top to bottom, `width` × `height` pixels.
 // Signed formats are biased to unsigned (0 becomes 128).
-void DecodeToArgb(const GlFormat& format, const uint8_t* bits, UINT pitch, UINT width, UINT height,
-                  uint32_t* out);
+void DecodeToArgb(const GlFormat& format, const uint8_t* bits, UINT pitch, UINT width, UINT height, uint32_t* out);

@@ -19,278 +19,297 @@ constexpr size_t kQuadsPerDraw = 16384;
 
 // Two triangles per quad over the corners top-left, top-right, bottom-right, bottom-left.
 const uint16_t* QuadIndices() {
-  static const std::vector<uint16_t> indices = [] {
-    std::vector<uint16_t> list(kQuadsPerDraw * 6);
-    for (size_t q = 0; q < kQuadsPerDraw; ++q) {
-      const auto base = uint16_t(q * 4);
-      const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                base, uint16_t(base + 2), uint16_t(base + 3)};
-      std::copy(quad, quad + 6, &list[q * 6]);
-    }
-    return list;
-  }();
-  return indices.data();
+    static const std::vector<uint16_t> indices = [] {
+        std::vector<uint16_t> list(kQuadsPerDraw * 6);
+        for (size_t q = 0; q < kQuadsPerDraw; ++q) {
+            const auto base = uint16_t(q * 4);
+            const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                      base, uint16_t(base + 2), uint16_t(base + 3)};
+            std::copy(quad, quad + 6, &list[q * 6]);
+        }
+        return list;
+    }();
+    return indices.data();
 }
 
 // Callers check that the sprite logs and the recorder runs first, so that a draw builds no
 // argument lists when nobody listens.
-void Record(const char* name, const void* sprite, std::vector<int64_t> args = {},
-            std::vector<float> values = {}) {
-  d3d9test::RecordedCall call;
-  call.name = name;
-  call.args = std::move(args);
-  call.values = std::move(values);
-  call.object = sprite;
-  d3d9test::RecordCall(std::move(call));
+void Record(const char* name, const void* sprite, std::vector<int64_t> args = {}, std::vector<float> values = {}) {
+    d3d9test::RecordedCall call;
+    call.name = name;
+    call.args = std::move(args);
+    call.values = std::move(values);
+    call.object = sprite;
+    d3d9test::RecordCall(std::move(call));
 }
 
 }  // namespace
 
-Sprite::Sprite(IDirect3DDevice9* device, bool recordCalls)
-    : device_(device), recordCalls_(recordCalls) {
-  device_->AddRef();
-  D3DXMatrixIdentity(&transform_);
-  const RecorderPause pause;
-  device_->CreateStateBlock(D3DSBT_ALL, &saved_);
+Sprite::Sprite(IDirect3DDevice9* device, bool recordCalls) : device_(device), recordCalls_(recordCalls) {
+    device_->AddRef();
+    D3DXMatrixIdentity(&transform_);
+    const RecorderPause pause;
+    device_->CreateStateBlock(D3DSBT_ALL, &saved_);
 }
 
 Sprite::~Sprite() {
-  for (const Run& run : runs_) run.texture->Release();
-  if (saved_) saved_->Release();
-  device_->Release();
+    for (const Run& run : runs_)
+        run.texture->Release();
+    if (saved_)
+        saved_->Release();
+    device_->Release();
 }
 
 ULONG Sprite::AddRef() { return ++refs_; }
 
 ULONG Sprite::Release() {
-  const ULONG left = --refs_;
-  if (recordCalls_) D3DXCount(this, D3DXLifecycleEvent::Release);
-  if (left == 0) {
-    if (recordCalls_) D3DXCount(this, D3DXLifecycleEvent::Destroyed);
-    delete this;
-  }
-  return left;
+    const ULONG left = --refs_;
+    if (recordCalls_)
+        D3DXCount(this, D3DXLifecycleEvent::Release);
+    if (left == 0) {
+        if (recordCalls_)
+            D3DXCount(this, D3DXLifecycleEvent::Destroyed);
+        delete this;
+    }
+    return left;
 }
 
 HRESULT Sprite::GetDevice(IDirect3DDevice9** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  device_->AddRef();
-  *device = device_;
-  return D3D_OK;
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    device_->AddRef();
+    *device = device_;
+    return D3D_OK;
 }
 
 HRESULT Sprite::SetTransform(const D3DXMATRIX* transform) {
-  if (!transform) return D3DERR_INVALIDCALL;
-  transform_ = *transform;
-  if (Logging())
-    Record("Sprite.SetTransform", this, {}, {&transform->m[0][0], &transform->m[0][0] + 16});
-  return D3D_OK;
+    if (!transform)
+        return D3DERR_INVALIDCALL;
+    transform_ = *transform;
+    if (Logging())
+        Record("Sprite.SetTransform", this, {}, {&transform->m[0][0], &transform->m[0][0] + 16});
+    return D3D_OK;
 }
 
 HRESULT Sprite::GetTransform(D3DXMATRIX* transform) {
-  if (!transform) return D3DERR_INVALIDCALL;
-  *transform = transform_;
-  return D3D_OK;
+    if (!transform)
+        return D3DERR_INVALIDCALL;
+    *transform = transform_;
+    return D3D_OK;
 }
 
 HRESULT Sprite::Begin(DWORD flags) {
-  if (Logging()) Record("Sprite.Begin", this, {int64_t(flags)});
-  if (begun_) return D3DERR_INVALIDCALL;
-  const RecorderPause pause;
-  if (saved_) saved_->Capture();
-  begun_ = true;
-  flags_ = flags;
-  SetBatchStates();
-  return D3D_OK;
+    if (Logging())
+        Record("Sprite.Begin", this, {int64_t(flags)});
+    if (begun_)
+        return D3DERR_INVALIDCALL;
+    const RecorderPause pause;
+    if (saved_)
+        saved_->Capture();
+    begun_ = true;
+    flags_ = flags;
+    SetBatchStates();
+    return D3D_OK;
 }
 
 HRESULT Sprite::Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* center,
                      const D3DXVECTOR3* position, D3DCOLOR color) {
-  if (Logging()) {
-    const RECT r = source ? *source : RECT{0, 0, 0, 0};
-    const D3DXVECTOR3 c = center ? *center : D3DXVECTOR3(),
-                      p = position ? *position : D3DXVECTOR3();
-    Record("Sprite.Draw", this,
-           {int64_t(reinterpret_cast<intptr_t>(texture)), source ? 1 : 0, r.left, r.top, r.right,
-            r.bottom, int64_t(color)},
-           {c.x, c.y, c.z, p.x, p.y, p.z});
-  }
-  if (!begun_ || !texture) return D3DERR_INVALIDCALL;
-  if (texture != sizedTexture_) {
-    D3DSURFACE_DESC desc;
-    if (FAILED(texture->GetLevelDesc(0, &desc))) return D3DERR_INVALIDCALL;
-    sizedTexture_ = texture;
-    sizedWidth_ = desc.Width;
-    sizedHeight_ = desc.Height;
-  }
-  RECT area = {0, 0, LONG(sizedWidth_), LONG(sizedHeight_)};
-  if (source) {
-    area.left = std::clamp<LONG>(source->left, 0, LONG(sizedWidth_));
-    area.top = std::clamp<LONG>(source->top, 0, LONG(sizedHeight_));
-    area.right = std::clamp<LONG>(source->right, 0, LONG(sizedWidth_));
-    area.bottom = std::clamp<LONG>(source->bottom, 0, LONG(sizedHeight_));
-  }
-  if (area.right <= area.left || area.bottom <= area.top) {
-    // Only a texture that a run holds stays known: another could reuse this one's address.
-    if (runs_.empty() || runs_.back().texture != texture) sizedTexture_ = nullptr;
+    if (Logging()) {
+        const RECT r = source ? *source : RECT{0, 0, 0, 0};
+        const D3DXVECTOR3 c = center ? *center : D3DXVECTOR3(), p = position ? *position : D3DXVECTOR3();
+        Record("Sprite.Draw", this,
+               {int64_t(reinterpret_cast<intptr_t>(texture)), source ? 1 : 0, r.left, r.top, r.right, r.bottom,
+                int64_t(color)},
+               {c.x, c.y, c.z, p.x, p.y, p.z});
+    }
+    if (!begun_ || !texture)
+        return D3DERR_INVALIDCALL;
+    if (texture != sizedTexture_) {
+        D3DSURFACE_DESC desc;
+        if (FAILED(texture->GetLevelDesc(0, &desc)))
+            return D3DERR_INVALIDCALL;
+        sizedTexture_ = texture;
+        sizedWidth_ = desc.Width;
+        sizedHeight_ = desc.Height;
+    }
+    RECT area = {0, 0, LONG(sizedWidth_), LONG(sizedHeight_)};
+    if (source) {
+        area.left = std::clamp<LONG>(source->left, 0, LONG(sizedWidth_));
+        area.top = std::clamp<LONG>(source->top, 0, LONG(sizedHeight_));
+        area.right = std::clamp<LONG>(source->right, 0, LONG(sizedWidth_));
+        area.bottom = std::clamp<LONG>(source->bottom, 0, LONG(sizedHeight_));
+    }
+    if (area.right <= area.left || area.bottom <= area.top) {
+        // Only a texture that a run holds stays known: another could reuse this one's address.
+        if (runs_.empty() || runs_.back().texture != texture)
+            sizedTexture_ = nullptr;
+        return D3D_OK;
+    }
+    const float cx = center ? center->x : 0.0f, cy = center ? center->y : 0.0f;
+    const float cz = center ? center->z : 0.0f;
+    const float px = position ? position->x : 0.0f, py = position ? position->y : 0.0f;
+    const float pz = position ? position->z : 0.0f;
+    Enqueue(texture, sizedWidth_, sizedHeight_, area, px - cx, py - cy, pz - cz, color);
     return D3D_OK;
-  }
-  const float cx = center ? center->x : 0.0f, cy = center ? center->y : 0.0f;
-  const float cz = center ? center->z : 0.0f;
-  const float px = position ? position->x : 0.0f, py = position ? position->y : 0.0f;
-  const float pz = position ? position->z : 0.0f;
-  Enqueue(texture, sizedWidth_, sizedHeight_, area, px - cx, py - cy, pz - cz, color);
-  return D3D_OK;
 }
 
-void Sprite::QueueQuad(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight,
-                       const RECT& source, float x, float y, D3DCOLOR color) {
-  if (begun_ && source.right > source.left && source.bottom > source.top)
-    Enqueue(texture, textureWidth, textureHeight, source, x, y, 0.0f, color);
+void Sprite::QueueQuad(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight, const RECT& source, float x,
+                       float y, D3DCOLOR color) {
+    if (begun_ && source.right > source.left && source.bottom > source.top)
+        Enqueue(texture, textureWidth, textureHeight, source, x, y, 0.0f, color);
 }
 
-void Sprite::Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight,
-                     const RECT& source, float x, float y, float z, D3DCOLOR color) {
-  if (runs_.empty() || runs_.back().texture != texture) {
-    texture->AddRef();
-    runs_.push_back({texture, vertices_.size() / 4, 0});
-  }
-  ++runs_.back().quadCount;
+void Sprite::Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight, const RECT& source, float x,
+                     float y, float z, D3DCOLOR color) {
+    if (runs_.empty() || runs_.back().texture != texture) {
+        texture->AddRef();
+        runs_.push_back({texture, vertices_.size() / 4, 0});
+    }
+    ++runs_.back().quadCount;
 
-  const float w = float(source.right - source.left), h = float(source.bottom - source.top);
-  const float u0 = float(source.left) / float(textureWidth),
-              u1 = float(source.right) / float(textureWidth);
-  const float v0 = float(source.top) / float(textureHeight),
-              v1 = float(source.bottom) / float(textureHeight);
-  const D3DXMATRIX& m = transform_;
-  // Corners through the row-vector transform; the half-pixel shift puts texel centres on pixel
-  // centres, which pre-transformed vertices have at integer coordinates.
-  const auto corner = [&](float lx, float ly, float u, float v) {
-    vertices_.push_back({lx * m._11 + ly * m._21 + z * m._31 + m._41 - 0.5f,
-                         lx * m._12 + ly * m._22 + z * m._32 + m._42 - 0.5f,
-                         lx * m._13 + ly * m._23 + z * m._33 + m._43, 1.0f, color, u, v});
-  };
-  corner(x, y, u0, v0);
-  corner(x + w, y, u1, v0);
-  corner(x + w, y + h, u1, v1);
-  corner(x, y + h, u0, v1);
+    const float w = float(source.right - source.left), h = float(source.bottom - source.top);
+    const float u0 = float(source.left) / float(textureWidth), u1 = float(source.right) / float(textureWidth);
+    const float v0 = float(source.top) / float(textureHeight), v1 = float(source.bottom) / float(textureHeight);
+    const D3DXMATRIX& m = transform_;
+    // Corners through the row-vector transform; the half-pixel shift puts texel centres on pixel
+    // centres, which pre-transformed vertices have at integer coordinates.
+    const auto corner = [&](float lx, float ly, float u, float v) {
+        vertices_.push_back({lx * m._11 + ly * m._21 + z * m._31 + m._41 - 0.5f,
+                             lx * m._12 + ly * m._22 + z * m._32 + m._42 - 0.5f,
+                             lx * m._13 + ly * m._23 + z * m._33 + m._43, 1.0f, color, u, v});
+    };
+    corner(x, y, u0, v0);
+    corner(x + w, y, u1, v0);
+    corner(x + w, y + h, u1, v1);
+    corner(x, y + h, u0, v1);
 }
 
 void Sprite::SetBatchStates() {
-  IDirect3DDevice9* d = device_;
-  d->SetRenderState(D3DRS_ALPHABLENDENABLE, (flags_ & D3DXSPRITE_ALPHABLEND) ? TRUE : FALSE);
-  d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-  d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, FALSE);
-  d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-  d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-  d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  d->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-  d->SetRenderState(D3DRS_LIGHTING, FALSE);
-  d->SetRenderState(D3DRS_FOGENABLE, FALSE);
-  d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
-  d->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
-  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-  d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-  d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-  d->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  d->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-  d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  d->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-  d->SetFVF(kSpriteFvf);
+    IDirect3DDevice9* d = device_;
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, (flags_ & D3DXSPRITE_ALPHABLEND) ? TRUE : FALSE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+    d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, FALSE);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    d->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+    d->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+    d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    d->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    d->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    d->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    d->SetFVF(kSpriteFvf);
 }
 
 void Sprite::DrawQueued() {
-  sizedTexture_ = nullptr;
-  if (runs_.empty()) return;
-  // The caller's own draws since Begin may have changed these; the batch needs its own.
-  SetBatchStates();
-  const uint16_t* indices = QuadIndices();
-  for (const Run& run : runs_) {
-    device_->SetTexture(0, run.texture);
-    for (size_t done = 0; done < run.quadCount; done += kQuadsPerDraw) {
-      const size_t quads = std::min(kQuadsPerDraw, run.quadCount - done);
-      device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(quads * 4), UINT(quads * 2),
-                                      indices, D3DFMT_INDEX16,
-                                      &vertices_[(run.firstQuad + done) * 4], sizeof(Vertex));
+    sizedTexture_ = nullptr;
+    if (runs_.empty())
+        return;
+    // The caller's own draws since Begin may have changed these; the batch needs its own.
+    SetBatchStates();
+    const uint16_t* indices = QuadIndices();
+    for (const Run& run : runs_) {
+        device_->SetTexture(0, run.texture);
+        for (size_t done = 0; done < run.quadCount; done += kQuadsPerDraw) {
+            const size_t quads = std::min(kQuadsPerDraw, run.quadCount - done);
+            device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(quads * 4), UINT(quads * 2), indices,
+                                            D3DFMT_INDEX16, &vertices_[(run.firstQuad + done) * 4], sizeof(Vertex));
+        }
+        run.texture->Release();
     }
-    run.texture->Release();
-  }
-  runs_.clear();
-  vertices_.clear();
+    runs_.clear();
+    vertices_.clear();
 }
 
 HRESULT Sprite::Flush() {
-  if (Logging()) Record("Sprite.Flush", this);
-  if (!begun_) return D3DERR_INVALIDCALL;
-  const RecorderPause pause;
-  DrawQueued();
-  return D3D_OK;
+    if (Logging())
+        Record("Sprite.Flush", this);
+    if (!begun_)
+        return D3DERR_INVALIDCALL;
+    const RecorderPause pause;
+    DrawQueued();
+    return D3D_OK;
 }
 
 HRESULT Sprite::End() {
-  if (Logging()) Record("Sprite.End", this);
-  if (!begun_) return D3DERR_INVALIDCALL;
-  const RecorderPause pause;
-  DrawQueued();
-  // Put back what Begin found, except the clip: the viewport and scissor are the caller's, set
-  // while the batch was open, and stay as they are now.
-  if (saved_) {
-    D3DVIEWPORT9 viewport;
-    RECT scissor;
-    DWORD scissorOn = FALSE;
-    device_->GetViewport(&viewport);
-    device_->GetScissorRect(&scissor);
-    device_->GetRenderState(D3DRS_SCISSORTESTENABLE, &scissorOn);
-    saved_->Apply();
-    device_->SetViewport(&viewport);
-    device_->SetScissorRect(&scissor);
-    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, scissorOn);
-  }
-  begun_ = false;
-  return D3D_OK;
+    if (Logging())
+        Record("Sprite.End", this);
+    if (!begun_)
+        return D3DERR_INVALIDCALL;
+    const RecorderPause pause;
+    DrawQueued();
+    // Put back what Begin found, except the clip: the viewport and scissor are the caller's, set
+    // while the batch was open, and stay as they are now.
+    if (saved_) {
+        D3DVIEWPORT9 viewport;
+        RECT scissor;
+        DWORD scissorOn = FALSE;
+        device_->GetViewport(&viewport);
+        device_->GetScissorRect(&scissor);
+        device_->GetRenderState(D3DRS_SCISSORTESTENABLE, &scissorOn);
+        saved_->Apply();
+        device_->SetViewport(&viewport);
+        device_->SetScissorRect(&scissor);
+        device_->SetRenderState(D3DRS_SCISSORTESTENABLE, scissorOn);
+    }
+    begun_ = false;
+    return D3D_OK;
 }
 
 HRESULT Sprite::OnLostDevice() {
-  if (recordCalls_) D3DXCount(this, D3DXLifecycleEvent::LostDevice);
-  // A batch open at the loss is closed: nothing queued can be drawn on a lost device.
-  if (begun_) {
-    for (const Run& run : runs_) run.texture->Release();
-    runs_.clear();
-    vertices_.clear();
-    sizedTexture_ = nullptr;
-    begun_ = false;
-  }
-  if (saved_) {
-    saved_->Release();
-    saved_ = nullptr;
-  }
-  return D3D_OK;
+    if (recordCalls_)
+        D3DXCount(this, D3DXLifecycleEvent::LostDevice);
+    // A batch open at the loss is closed: nothing queued can be drawn on a lost device.
+    if (begun_) {
+        for (const Run& run : runs_)
+            run.texture->Release();
+        runs_.clear();
+        vertices_.clear();
+        sizedTexture_ = nullptr;
+        begun_ = false;
+    }
+    if (saved_) {
+        saved_->Release();
+        saved_ = nullptr;
+    }
+    return D3D_OK;
 }
 
 HRESULT Sprite::OnResetDevice() {
-  if (recordCalls_) D3DXCount(this, D3DXLifecycleEvent::ResetDevice);
-  const RecorderPause pause;
-  if (!saved_ && FAILED(device_->CreateStateBlock(D3DSBT_ALL, &saved_))) saved_ = nullptr;
-  return D3D_OK;
+    if (recordCalls_)
+        D3DXCount(this, D3DXLifecycleEvent::ResetDevice);
+    const RecorderPause pause;
+    if (!saved_ && FAILED(device_->CreateStateBlock(D3DSBT_ALL, &saved_)))
+        saved_ = nullptr;
+    return D3D_OK;
 }
 
 HRESULT D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** sprite) {
-  if (!sprite) return D3DERR_INVALIDCALL;
-  *sprite = nullptr;
-  if (!device) return D3DERR_INVALIDCALL;
-  if (D3DXCreationShouldFail(d3dxtest::Creation::Sprite)) return E_OUTOFMEMORY;
-  auto* made = new Sprite(device, true);
-  D3DXCountCreated(made);
-  *sprite = made;
-  return D3D_OK;
+    if (!sprite)
+        return D3DERR_INVALIDCALL;
+    *sprite = nullptr;
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    if (D3DXCreationShouldFail(d3dxtest::Creation::Sprite))
+        return E_OUTOFMEMORY;
+    auto* made = new Sprite(device, true);
+    D3DXCountCreated(made);
+    *sprite = made;
+    return D3D_OK;
 }

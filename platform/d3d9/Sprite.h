@@ -9,60 +9,60 @@
 #include <vector>
 
 class Sprite final : public ID3DXSprite {
- public:
-  // `recordCalls` is false for the font's own sprite, whose batches are no caller's sprite calls.
-  Sprite(IDirect3DDevice9* device, bool recordCalls);
+public:
+    // `recordCalls` is false for the font's own sprite, whose batches are no caller's sprite calls.
+    Sprite(IDirect3DDevice9* device, bool recordCalls);
 
-  ULONG AddRef() override;
-  ULONG Release() override;
-  HRESULT GetDevice(IDirect3DDevice9** device) override;
-  HRESULT SetTransform(const D3DXMATRIX* transform) override;
-  HRESULT GetTransform(D3DXMATRIX* transform) override;
-  HRESULT Begin(DWORD flags) override;
-  HRESULT Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* center,
-               const D3DXVECTOR3* position, D3DCOLOR color) override;
-  HRESULT Flush() override;
-  HRESULT End() override;
-  HRESULT OnLostDevice() override;
-  HRESULT OnResetDevice() override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    HRESULT SetTransform(const D3DXMATRIX* transform) override;
+    HRESULT GetTransform(D3DXMATRIX* transform) override;
+    HRESULT Begin(DWORD flags) override;
+    HRESULT Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* center, const D3DXVECTOR3* position,
+                 D3DCOLOR color) override;
+    HRESULT Flush() override;
+    HRESULT End() override;
+    HRESULT OnLostDevice() override;
+    HRESULT OnResetDevice() override;
 
-  bool IsBegun() const { return begun_; }
-  // Queues `source` of a texture whose size the caller knows, with its top-left corner at (x, y)
-  // before the transform; the font's glyph path. Nothing is recorded.
-  void QueueQuad(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight,
-                 const RECT& source, float x, float y, D3DCOLOR color);
+    bool IsBegun() const { return begun_; }
+    // Queues `source` of a texture whose size the caller knows, with its top-left corner at (x, y)
+    // before the transform; the font's glyph path. Nothing is recorded.
+    void QueueQuad(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight, const RECT& source, float x,
+                   float y, D3DCOLOR color);
 
- private:
-  ~Sprite() override;
+private:
+    ~Sprite() override;
 
-  struct Vertex {
-    float x, y, z, rhw;
-    D3DCOLOR color;
-    float u, v;
-  };
-  // Consecutive quads of one texture, which the run holds a reference on until drawn.
-  struct Run {
-    IDirect3DTexture9* texture;
-    size_t firstQuad;
-    size_t quadCount;
-  };
+    struct Vertex {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+        float u, v;
+    };
+    // Consecutive quads of one texture, which the run holds a reference on until drawn.
+    struct Run {
+        IDirect3DTexture9* texture;
+        size_t firstQuad;
+        size_t quadCount;
+    };
 
-  bool Logging() const { return recordCalls_ && d3d9test::IsRecording(); }
-  void SetBatchStates();
-  void DrawQueued();
-  void Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight,
-               const RECT& source, float x, float y, float z, D3DCOLOR color);
+    bool Logging() const { return recordCalls_ && d3d9test::IsRecording(); }
+    void SetBatchStates();
+    void DrawQueued();
+    void Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight, const RECT& source, float x,
+                 float y, float z, D3DCOLOR color);
 
-  std::atomic<ULONG> refs_{1};
-  IDirect3DDevice9* device_;
-  IDirect3DStateBlock9* saved_ = nullptr;  // the device state at Begin, put back at End
-  const bool recordCalls_;
-  bool begun_ = false;
-  DWORD flags_ = 0;
-  D3DXMATRIX transform_;
-  std::vector<Vertex> vertices_;
-  std::vector<Run> runs_;
-  // The size of the texture last drawn, so that a run of one texture asks for it once.
-  IDirect3DTexture9* sizedTexture_ = nullptr;
-  UINT sizedWidth_ = 0, sizedHeight_ = 0;
+    std::atomic<ULONG> refs_{1};
+    IDirect3DDevice9* device_;
+    IDirect3DStateBlock9* saved_ = nullptr;  // the device state at Begin, put back at End
+    const bool recordCalls_;
+    bool begun_ = false;
+    DWORD flags_ = 0;
+    D3DXMATRIX transform_;
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    // The size of the texture last drawn, so that a run of one texture asks for it once.
+    IDirect3DTexture9* sizedTexture_ = nullptr;
+    UINT sizedWidth_ = 0, sizedHeight_ = 0;
 };

@@ -5,13 +5,13 @@
 #include "platform/d3d9/d3d9types.h"
 
 struct D3DXVECTOR3 : D3DVECTOR {
-  D3DXVECTOR3() : D3DVECTOR{0, 0, 0} {}
-  D3DXVECTOR3(float x_, float y_, float z_) : D3DVECTOR{x_, y_, z_} {}
+    D3DXVECTOR3() : D3DVECTOR{0, 0, 0} {}
+    D3DXVECTOR3(float x_, float y_, float z_) : D3DVECTOR{x_, y_, z_} {}
 };
 
 struct D3DXMATRIX : D3DMATRIX {
-  D3DXMATRIX() : D3DMATRIX{} {}
-  D3DXMATRIX(const D3DMATRIX& m_) : D3DMATRIX(m_) {}
+    D3DXMATRIX() : D3DMATRIX{} {}
+    D3DXMATRIX(const D3DMATRIX& m_) : D3DMATRIX(m_) {}
 };
 
 // Each returns `out`.

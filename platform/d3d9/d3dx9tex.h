@@ -6,21 +6,21 @@
 #define D3DXERR_INVALIDDATA ((HRESULT)0x88760B59L)
 
 enum D3DXIMAGE_FILEFORMAT : DWORD {
-  D3DXIFF_BMP = 0,
-  D3DXIFF_JPG = 1,
-  D3DXIFF_TGA = 2,
-  D3DXIFF_PNG = 3,
-  D3DXIFF_DDS = 4,
+    D3DXIFF_BMP = 0,
+    D3DXIFF_JPG = 1,
+    D3DXIFF_TGA = 2,
+    D3DXIFF_PNG = 3,
+    D3DXIFF_DDS = 4,
 };
 
 struct D3DXIMAGE_INFO {
-  UINT Width;
-  UINT Height;
-  UINT Depth;
-  UINT MipLevels;
-  D3DFORMAT Format;
-  D3DRESOURCETYPE ResourceType;  // D3DRTYPE_TEXTURE, D3DRTYPE_CUBETEXTURE or D3DRTYPE_VOLUMETEXTURE
-  D3DXIMAGE_FILEFORMAT ImageFileFormat;
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+    UINT MipLevels;
+    D3DFORMAT Format;
+    D3DRESOURCETYPE ResourceType;  // D3DRTYPE_TEXTURE, D3DRTYPE_CUBETEXTURE or D3DRTYPE_VOLUMETEXTURE
+    D3DXIMAGE_FILEFORMAT ImageFileFormat;
 };
 
 struct PALETTEENTRY;
@@ -35,8 +35,8 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* 
                                           IDirect3DTexture9** texture);
 HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
                                               IDirect3DCubeTexture9** texture);
-HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data,
-                                                UINT size, IDirect3DVolumeTexture9** texture);
+HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
+                                                IDirect3DVolumeTexture9** texture);
 
 // Writes the surface (or `sourceRect` of it) as JPEG, PNG or BMP, whatever the path's extension.
 // The path is a Windows path, relative to the current directory; the file is created or replaced.

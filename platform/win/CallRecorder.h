@@ -13,29 +13,25 @@ class __attribute__((visibility("hidden"))) CallRecorder {
 public:
     explicit CallRecorder(bool recording = false) : recording_(recording) {}
 
-    void SetRecording(bool on)
-    {
+    void SetRecording(bool on) {
         std::lock_guard lock(mutex_);
         recording_ = on;
     }
 
     // Keeps the call when recording is on; it is only built then.
     template <class... Args>
-    void Add(Args&&... args)
-    {
+    void Add(Args&&... args) {
         std::lock_guard lock(mutex_);
         if (recording_)
             calls_.emplace_back(std::forward<Args>(args)...);
     }
 
-    std::vector<Call> Calls() const
-    {
+    std::vector<Call> Calls() const {
         std::lock_guard lock(mutex_);
         return calls_;
     }
 
-    void Clear()
-    {
+    void Clear() {
         std::lock_guard lock(mutex_);
         calls_.clear();
     }

@@ -9,15 +9,11 @@
 
 namespace {
 
-bool HasWildcard(const char* path)
-{
-    return std::strpbrk(path, "*?") != nullptr;
-}
+bool HasWildcard(const char* path) { return std::strpbrk(path, "*?") != nullptr; }
 
 }  // namespace
 
-FILE* HostFileOpen(const char* windowsPath, const char* mode)
-{
+FILE* HostFileOpen(const char* windowsPath, const char* mode) {
     if (!windowsPath || !mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) {
         errno = EINVAL;
         return nullptr;
@@ -54,8 +50,7 @@ FILE* HostFileOpen(const char* windowsPath, const char* mode)
     return file;
 }
 
-bool HostFileStat(const char* windowsPath, HostFileInfo& info)
-{
+bool HostFileStat(const char* windowsPath, HostFileInfo& info) {
     std::string host;
     if (!windowsPath || HasWildcard(windowsPath) || !HostPath(windowsPath, false, host))
         return false;

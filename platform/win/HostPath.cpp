@@ -26,8 +26,7 @@ struct PathState {
     std::optional<std::string> currentDirectory;                 // Windows form, when a test set it
 };
 
-PathState& State()
-{
+PathState& State() {
     static PathState* state = [] {
         auto* s = new PathState;
         s->drives[kDriveC] = "/";
@@ -40,8 +39,7 @@ using petwin::FoldCase;
 using petwin::IsSeparator;
 using petwin::JoinHost;
 
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
     size_t n = std::strlen(b);
     if (a.size() != n)
         return false;
@@ -58,8 +56,7 @@ struct WindowsPath {
     std::vector<std::string> components;
 };
 
-std::string Format(const WindowsPath& path)
-{
+std::string Format(const WindowsPath& path) {
     std::string text = {static_cast<char>('A' + path.drive), ':', '\\'};
     for (size_t i = 0; i < path.components.size(); ++i) {
         if (i > 0)
@@ -72,8 +69,7 @@ std::string Format(const WindowsPath& path)
 // Appends the components of text to components, collapsing separators and resolving "." and "..";
 // ".." at the root stays at the root.
 template <class Separator>
-void AppendResolved(const char* text, Separator isSeparator, std::vector<std::string>& components)
-{
+void AppendResolved(const char* text, Separator isSeparator, std::vector<std::string>& components) {
     const char* p = text;
     while (*p) {
         while (isSeparator(*p))
@@ -93,20 +89,15 @@ void AppendResolved(const char* text, Separator isSeparator, std::vector<std::st
     }
 }
 
-void AppendComponents(const char* text, WindowsPath& path)
-{
-    AppendResolved(text, IsSeparator, path.components);
-}
+void AppendComponents(const char* text, WindowsPath& path) { AppendResolved(text, IsSeparator, path.components); }
 
-bool HasDrive(const char* text)
-{
+bool HasDrive(const char* text) {
     char c = FoldCase(text[0]);
     return c >= 'a' && c <= 'z' && text[1] == ':';
 }
 
 // Parses an absolute Windows path ("C:\\x", "C:" alone being the root of C).
-bool ParseAbsolute(const char* text, WindowsPath& path)
-{
+bool ParseAbsolute(const char* text, WindowsPath& path) {
     if (!HasDrive(text))
         return false;
     path.drive = FoldCase(text[0]) - 'a';
@@ -118,8 +109,7 @@ bool ParseAbsolute(const char* text, WindowsPath& path)
 std::string ProcessDirectory();
 
 // The current directory, taken apart; false when it is not known.
-bool CurrentDirectory(WindowsPath& path)
-{
+bool CurrentDirectory(WindowsPath& path) {
     std::string current;
     {
         PathState& state = State();
@@ -133,8 +123,7 @@ bool CurrentDirectory(WindowsPath& path)
 }
 
 // Resolves any Windows path to an absolute one against the current directory.
-bool Resolve(const char* text, WindowsPath& path)
-{
+bool Resolve(const char* text, WindowsPath& path) {
     if (!text || !*text)
         return false;
     if (IsSeparator(text[0]) && IsSeparator(text[1]))
@@ -159,15 +148,13 @@ bool Resolve(const char* text, WindowsPath& path)
     return true;
 }
 
-bool Exists(const std::string& hostPath)
-{
+bool Exists(const std::string& hostPath) {
     struct stat st;
     return lstat(hostPath.c_str(), &st) == 0;
 }
 
 // The first name in byte order in folder that equals name but for the case of A to Z.
-bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found)
-{
+bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return false;
@@ -184,15 +171,14 @@ bool FindIgnoringCase(const std::string& folder, const std::string& name, std::s
 }
 
 // Lexically normalises an absolute host path into components.
-std::vector<std::string> HostComponents(const char* hostPath)
-{
+std::vector<std::string> HostComponents(const char* hostPath) {
     std::vector<std::string> components;
-    AppendResolved(hostPath, [](char c) { return c == '/'; }, components);
+    AppendResolved(
+        hostPath, [](char c) { return c == '/'; }, components);
     return components;
 }
 
-std::string ProcessDirectory()
-{
+std::string ProcessDirectory() {
     char buffer[4096];
     if (!getcwd(buffer, sizeof buffer))
         return {};
@@ -202,8 +188,7 @@ std::string ProcessDirectory()
 
 }  // namespace
 
-bool HostPath(const char* windowsPath, bool forCreate, std::string& hostPath)
-{
+bool HostPath(const char* windowsPath, bool forCreate, std::string& hostPath) {
     WindowsPath path;
     if (!Resolve(windowsPath, path))
         return false;
@@ -238,8 +223,7 @@ bool HostPath(const char* windowsPath, bool forCreate, std::string& hostPath)
     return true;
 }
 
-bool WindowsPathFromHost(const char* hostPath, std::string& windowsPath)
-{
+bool WindowsPathFromHost(const char* hostPath, std::string& windowsPath) {
     if (!hostPath || hostPath[0] != '/')
         return false;
     std::vector<std::string> components = HostComponents(hostPath);
@@ -269,8 +253,7 @@ bool WindowsPathFromHost(const char* hostPath, std::string& windowsPath)
     return true;
 }
 
-DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer)
-{
+DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
     WindowsPath path;
     if (!CurrentDirectory(path))
         return 0;
@@ -284,8 +267,7 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer)
 
 namespace WinTest {
 
-bool MapDrive(char letter, const char* hostFolder)
-{
+bool MapDrive(char letter, const char* hostFolder) {
     int drive = FoldCase(letter) - 'a';
     if (drive < 0 || drive >= kDriveCount)
         return false;
@@ -304,8 +286,7 @@ bool MapDrive(char letter, const char* hostFolder)
     return true;
 }
 
-void ResetDrives()
-{
+void ResetDrives() {
     PathState& state = State();
     std::lock_guard lock(state.mutex);
     for (auto& drive : state.drives)
@@ -313,8 +294,7 @@ void ResetDrives()
     state.drives[kDriveC] = "/";
 }
 
-bool SetCurrentDirectory(const char* windowsPath)
-{
+bool SetCurrentDirectory(const char* windowsPath) {
     WindowsPath path;
     std::string host;
     if (!Resolve(windowsPath, path) || !HostPath(Format(path).c_str(), false, host))
@@ -328,8 +308,7 @@ bool SetCurrentDirectory(const char* windowsPath)
     return true;
 }
 
-void ResetCurrentDirectory()
-{
+void ResetCurrentDirectory() {
     PathState& state = State();
     std::lock_guard lock(state.mutex);
     state.currentDirectory.reset();

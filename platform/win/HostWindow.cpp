@@ -26,23 +26,20 @@ struct WindowTable {
     std::unordered_map<HWND, std::unique_ptr<HWND__>> windows;
 };
 
-WindowTable& Table()
-{
+WindowTable& Table() {
     static WindowTable* table = new WindowTable;
     return *table;
 }
 
 // The live record behind a handle, or null; call with the table locked.
-HWND__* Find(WindowTable& table, HWND window)
-{
+HWND__* Find(WindowTable& table, HWND window) {
     auto it = table.windows.find(window);
     return it == table.windows.end() ? nullptr : it->second.get();
 }
 
 }  // namespace
 
-HWND CreateHostWindow(const char* title, int width, int height, bool visible)
-{
+HWND CreateHostWindow(const char* title, int width, int height, bool visible) {
     if (width < 0 || height < 0)
         return nullptr;
     auto record = std::make_unique<HWND__>();
@@ -56,8 +53,7 @@ HWND CreateHostWindow(const char* title, int width, int height, bool visible)
     return window;
 }
 
-void DestroyHostWindow(HWND window)
-{
+void DestroyHostWindow(HWND window) {
     std::unique_ptr<HWND__> record;
     {
         WindowTable& table = Table();
@@ -73,24 +69,21 @@ void DestroyHostWindow(HWND window)
         record->releaseUserData(record->userData);
 }
 
-bool IsHostWindowVisible(HWND window)
-{
+bool IsHostWindowVisible(HWND window) {
     WindowTable& table = Table();
     std::lock_guard lock(table.mutex);
     HWND__* record = Find(table, window);
     return record && record->visible;
 }
 
-std::string GetHostWindowTitle(HWND window)
-{
+std::string GetHostWindowTitle(HWND window) {
     WindowTable& table = Table();
     std::lock_guard lock(table.mutex);
     HWND__* record = Find(table, window);
     return record ? record->title : std::string();
 }
 
-bool SetHostWindowUserData(HWND window, void* data, void (*release)(void*))
-{
+bool SetHostWindowUserData(HWND window, void* data, void (*release)(void*)) {
     void* oldData = nullptr;
     void (*oldRelease)(void*) = nullptr;
     {
@@ -109,16 +102,14 @@ bool SetHostWindowUserData(HWND window, void* data, void (*release)(void*))
     return true;
 }
 
-void* GetHostWindowUserData(HWND window)
-{
+void* GetHostWindowUserData(HWND window) {
     WindowTable& table = Table();
     std::lock_guard lock(table.mutex);
     HWND__* record = Find(table, window);
     return record ? record->userData : nullptr;
 }
 
-bool StoreWindowFrame(HWND window, const uint32_t* argb, int width, int height)
-{
+bool StoreWindowFrame(HWND window, const uint32_t* argb, int width, int height) {
     if (width < 0 || height < 0 || (!argb && width > 0 && height > 0))
         return false;
     WindowTable& table = Table();
@@ -134,8 +125,7 @@ bool StoreWindowFrame(HWND window, const uint32_t* argb, int width, int height)
     return true;
 }
 
-bool ReadWindowFrame(HWND window, std::vector<uint32_t>& argb, int& width, int& height)
-{
+bool ReadWindowFrame(HWND window, std::vector<uint32_t>& argb, int& width, int& height) {
     WindowTable& table = Table();
     std::lock_guard lock(table.mutex);
     HWND__* record = Find(table, window);
@@ -147,8 +137,7 @@ bool ReadWindowFrame(HWND window, std::vector<uint32_t>& argb, int& width, int& 
     return true;
 }
 
-BOOL GetClientRect(HWND window, RECT* rect)
-{
+BOOL GetClientRect(HWND window, RECT* rect) {
     if (!rect)
         return FALSE;
     WindowTable& table = Table();
@@ -162,8 +151,7 @@ BOOL GetClientRect(HWND window, RECT* rect)
 
 namespace WinTest {
 
-bool SetWindowClientRect(HWND window, const RECT& rect)
-{
+bool SetWindowClientRect(HWND window, const RECT& rect) {
     if (rect.right < rect.left || rect.bottom < rect.top)
         return false;
     WindowTable& table = Table();

@@ -9,14 +9,12 @@
 namespace {
 
 // Never destroyed: static destructors may still write debug output at process exit.
-petwin::CallRecorder<std::string>& DebugTexts()
-{
+petwin::CallRecorder<std::string>& DebugTexts() {
     static auto* recorder = new petwin::CallRecorder<std::string>;
     return *recorder;
 }
 
-petwin::CallRecorder<WinTest::MessageBoxCall>& MessageBoxes()
-{
+petwin::CallRecorder<WinTest::MessageBoxCall>& MessageBoxes() {
     static auto* recorder = new petwin::CallRecorder<WinTest::MessageBoxCall>(true);
     return *recorder;
 }
@@ -25,8 +23,7 @@ std::atomic<bool> g_echo{false};
 
 }  // namespace
 
-void OutputDebugStringA(LPCSTR text)
-{
+void OutputDebugStringA(LPCSTR text) {
     if (!text)
         return;
     DebugTexts().Add(text);
@@ -34,8 +31,7 @@ void OutputDebugStringA(LPCSTR text)
         std::fputs(text, stderr);
 }
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
-{
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     WinTest::MessageBoxCall call{owner, text ? text : "", caption ? caption : "Error", type};
     std::fprintf(stderr, "[message box] %s: %s\n", call.caption.c_str(), call.text.c_str());
     MessageBoxes().Add(std::move(call));
@@ -44,34 +40,16 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 namespace WinTest {
 
-void RecordDebugOutput(bool on)
-{
-    DebugTexts().SetRecording(on);
-}
+void RecordDebugOutput(bool on) { DebugTexts().SetRecording(on); }
 
-std::vector<std::string> RecordedDebugOutput()
-{
-    return DebugTexts().Calls();
-}
+std::vector<std::string> RecordedDebugOutput() { return DebugTexts().Calls(); }
 
-void ClearRecordedDebugOutput()
-{
-    DebugTexts().Clear();
-}
+void ClearRecordedDebugOutput() { DebugTexts().Clear(); }
 
-void EchoDebugOutput(bool on)
-{
-    g_echo.store(on);
-}
+void EchoDebugOutput(bool on) { g_echo.store(on); }
 
-std::vector<MessageBoxCall> RecordedMessageBoxes()
-{
-    return MessageBoxes().Calls();
-}
+std::vector<MessageBoxCall> RecordedMessageBoxes() { return MessageBoxes().Calls(); }
 
-void ClearRecordedMessageBoxes()
-{
-    MessageBoxes().Clear();
-}
+void ClearRecordedMessageBoxes() { MessageBoxes().Clear(); }
 
 }  // namespace WinTest

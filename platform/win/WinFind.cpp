@@ -21,8 +21,7 @@ using petwin::IsSeparator;
 using petwin::JoinHost;
 
 // "*" matches any run of characters, "?" any one; letters A to Z match either case.
-bool MatchWildcard(const char* pattern, const char* name)
-{
+bool MatchWildcard(const char* pattern, const char* name) {
     const char* star = nullptr;
     const char* resume = nullptr;
     while (*name) {
@@ -46,17 +45,14 @@ bool MatchWildcard(const char* pattern, const char* name)
 
 // As on Windows, a pattern ending in ".*" also matches names without that extension, so "*.*"
 // matches every name.
-bool MatchesPattern(const std::string& pattern, const char* name)
-{
+bool MatchesPattern(const std::string& pattern, const char* name) {
     if (MatchWildcard(pattern.c_str(), name))
         return true;
     size_t n = pattern.size();
-    return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 &&
-           MatchWildcard(pattern.substr(0, n - 2).c_str(), name);
+    return n >= 2 && pattern.compare(n - 2, 2, ".*") == 0 && MatchWildcard(pattern.substr(0, n - 2).c_str(), name);
 }
 
-FILETIME ToFileTime(const timespec& time)
-{
+FILETIME ToFileTime(const timespec& time) {
     constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
     int64_t ticks = (time.tv_sec + kSecondsFrom1601To1970) * 10000000 + time.tv_nsec / 100;
     if (ticks < 0)
@@ -64,8 +60,7 @@ FILETIME ToFileTime(const timespec& time)
     return {static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32)};
 }
 
-DWORD ToAttributes(const struct stat& st)
-{
+DWORD ToAttributes(const struct stat& st) {
     if (S_ISDIR(st.st_mode))
         return FILE_ATTRIBUTE_DIRECTORY;
     if (!(st.st_mode & S_IWUSR))
@@ -73,8 +68,7 @@ DWORD ToAttributes(const struct stat& st)
     return FILE_ATTRIBUTE_NORMAL;
 }
 
-void Fill(const struct stat& st, WIN32_FILE_ATTRIBUTE_DATA& data)
-{
+void Fill(const struct stat& st, WIN32_FILE_ATTRIBUTE_DATA& data) {
     data.dwFileAttributes = ToAttributes(st);
     data.ftCreationTime = ToFileTime(st.st_mtim);
     data.ftLastAccessTime = ToFileTime(st.st_atim);
@@ -89,8 +83,7 @@ struct FoundEntry {
     struct stat st;
 };
 
-void Fill(const FoundEntry& entry, WIN32_FIND_DATAA& data)
-{
+void Fill(const FoundEntry& entry, WIN32_FIND_DATAA& data) {
     WIN32_FILE_ATTRIBUTE_DATA attributes;
     Fill(entry.st, attributes);
     std::memset(&data, 0, sizeof data);
@@ -110,8 +103,7 @@ struct FindSearch : petwin::KernelObject {
 };
 
 // Every entry of the folder whose name matches pattern, in name order.
-std::vector<FoundEntry> ListMatches(const std::string& hostFolder, const std::string& pattern)
-{
+std::vector<FoundEntry> ListMatches(const std::string& hostFolder, const std::string& pattern) {
     std::vector<FoundEntry> entries;
     DIR* dir = opendir(hostFolder.c_str());
     if (!dir)
@@ -127,14 +119,12 @@ std::vector<FoundEntry> ListMatches(const std::string& hostFolder, const std::st
             entries.push_back(std::move(found));
     }
     closedir(dir);
-    std::sort(entries.begin(), entries.end(),
-              [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(), [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
     return entries;
 }
 
 // The entries a search path names: wildcards in its last component only.
-std::vector<FoundEntry> Search(const char* path)
-{
+std::vector<FoundEntry> Search(const char* path) {
     const char* end = path + std::strlen(path);
     const char* last = end;
     while (last > path && !IsSeparator(last[-1]) && !(last - path == 2 && last[-1] == ':'))
@@ -162,8 +152,7 @@ std::vector<FoundEntry> Search(const char* path)
 }  // namespace
 
 HANDLE FindFirstFileExA(LPCSTR fileName, FINDEX_INFO_LEVELS infoLevel, LPVOID findData, FINDEX_SEARCH_OPS searchOp,
-                        LPVOID searchFilter, DWORD)
-{
+                        LPVOID searchFilter, DWORD) {
     if (!fileName || !findData || searchFilter)
         return INVALID_HANDLE_VALUE;
     if (infoLevel != FindExInfoStandard && infoLevel != FindExInfoBasic)
@@ -180,13 +169,11 @@ HANDLE FindFirstFileExA(LPCSTR fileName, FINDEX_INFO_LEVELS infoLevel, LPVOID fi
     return petwin::OpenHandle(std::move(search));
 }
 
-HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findData)
-{
+HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findData) {
     return FindFirstFileExA(fileName, FindExInfoStandard, findData, FindExSearchNameMatch, nullptr, 0);
 }
 
-BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* findData)
-{
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* findData) {
     auto search = petwin::LookUpHandleAs<FindSearch>(find);
     if (!search || !findData)
         return FALSE;
@@ -197,13 +184,9 @@ BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* findData)
     return TRUE;
 }
 
-BOOL FindClose(HANDLE find)
-{
-    return petwin::CloseOpenHandleAs<FindSearch>(find) ? TRUE : FALSE;
-}
+BOOL FindClose(HANDLE find) { return petwin::CloseOpenHandleAs<FindSearch>(find) ? TRUE : FALSE; }
 
-BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel, LPVOID fileInformation)
-{
+BOOL GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel, LPVOID fileInformation) {
     if (!fileName || !fileInformation || infoLevel != GetFileExInfoStandard || std::strpbrk(fileName, "*?"))
         return FALSE;
     std::string host;

@@ -12,16 +12,14 @@ struct HandleTable {
 };
 
 // Never destroyed: handles may still be closed by static destructors at process exit.
-HandleTable& Table()
-{
+HandleTable& Table() {
     static HandleTable* table = new HandleTable;
     return *table;
 }
 
 }  // namespace
 
-HANDLE OpenHandle(std::shared_ptr<KernelObject> object)
-{
+HANDLE OpenHandle(std::shared_ptr<KernelObject> object) {
     HandleTable& table = Table();
     HANDLE handle = object.get();
     std::lock_guard lock(table.mutex);
@@ -29,16 +27,14 @@ HANDLE OpenHandle(std::shared_ptr<KernelObject> object)
     return handle;
 }
 
-std::shared_ptr<KernelObject> LookUpHandle(HANDLE handle)
-{
+std::shared_ptr<KernelObject> LookUpHandle(HANDLE handle) {
     HandleTable& table = Table();
     std::lock_guard lock(table.mutex);
     auto it = table.objects.find(handle);
     return it == table.objects.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<KernelObject> CloseOpenHandle(HANDLE handle, bool (*isKind)(const KernelObject&))
-{
+std::shared_ptr<KernelObject> CloseOpenHandle(HANDLE handle, bool (*isKind)(const KernelObject&)) {
     HandleTable& table = Table();
     std::lock_guard lock(table.mutex);
     auto it = table.objects.find(handle);

@@ -21,18 +21,15 @@ PETWIN_INTERNAL std::shared_ptr<KernelObject> LookUpHandle(HANDLE handle);
 // Removes the handle and returns its object when it is open and of the kind isKind accepts, else
 // null. The kind is checked under the table's lock, so that a handle closed and reused by another
 // thread in between is never closed as the wrong kind.
-PETWIN_INTERNAL std::shared_ptr<KernelObject> CloseOpenHandle(HANDLE handle,
-                                                             bool (*isKind)(const KernelObject&));
+PETWIN_INTERNAL std::shared_ptr<KernelObject> CloseOpenHandle(HANDLE handle, bool (*isKind)(const KernelObject&));
 
 template <class T>
-std::shared_ptr<T> LookUpHandleAs(HANDLE handle)
-{
+std::shared_ptr<T> LookUpHandleAs(HANDLE handle) {
     return std::dynamic_pointer_cast<T>(LookUpHandle(handle));
 }
 
 template <class T>
-bool CloseOpenHandleAs(HANDLE handle)
-{
+bool CloseOpenHandleAs(HANDLE handle) {
     return CloseOpenHandle(handle, [](const KernelObject& object) {
                return dynamic_cast<const T*>(&object) != nullptr;
            }) != nullptr;

@@ -23,8 +23,7 @@ PETWIN_API void DeleteCriticalSection(CRITICAL_SECTION* section);
 
 // A counting semaphore with initial count in [0, maximum] and maximum > 0; null otherwise.
 // Names are accepted and ignored: every semaphore is private to its creator.
-PETWIN_API HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount,
-                                   LPCSTR name);
+PETWIN_API HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCSTR name);
 // Adds count (> 0) to the semaphore. A release that would pass the maximum fails and adds nothing.
 // previousCount, when not null, receives the count before the release.
 PETWIN_API BOOL ReleaseSemaphore(HANDLE semaphore, LONG count, LONG* previousCount);

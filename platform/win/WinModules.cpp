@@ -19,15 +19,14 @@ namespace {
 
 struct ModuleState {
     std::mutex mutex;
-    std::map<void*, int> loads;             // LoadLibraryA loads not yet freed, per loader handle
-    std::set<void*> lookedUp;               // handles GetModuleHandleA gave out
-    std::map<std::string, FARPROC> exports; // the main program's test export table
+    std::map<void*, int> loads;              // LoadLibraryA loads not yet freed, per loader handle
+    std::set<void*> lookedUp;                // handles GetModuleHandleA gave out
+    std::map<std::string, FARPROC> exports;  // the main program's test export table
     std::map<std::string, int> lookups;
     std::optional<std::string> executablePath;
 };
 
-ModuleState& State()
-{
+ModuleState& State() {
     static ModuleState* state = new ModuleState;
     return *state;
 }
@@ -35,19 +34,14 @@ ModuleState& State()
 std::atomic<int> g_loadCalls{0};
 std::atomic<int> g_freeCalls{0};
 
-void* MainProgram()
-{
+void* MainProgram() {
     static void* main = dlopen(nullptr, RTLD_NOW);
     return main;
 }
 
-bool HasFolder(const char* name)
-{
-    return std::strpbrk(name, "\\/") != nullptr || (name[0] && name[1] == ':');
-}
+bool HasFolder(const char* name) { return std::strpbrk(name, "\\/") != nullptr || (name[0] && name[1] == ':'); }
 
-bool ExecutableWindowsPath(std::string& path)
-{
+bool ExecutableWindowsPath(std::string& path) {
     {
         ModuleState& state = State();
         std::lock_guard lock(state.mutex);
@@ -65,8 +59,7 @@ bool ExecutableWindowsPath(std::string& path)
 }
 
 // The host file a LoadLibraryA name stands for, or the bare name for the host loader's search.
-std::string LocateLibrary(const char* name)
-{
+std::string LocateLibrary(const char* name) {
     std::string host;
     if (HasFolder(name))
         return HostPath(name, false, host) ? host : std::string();
@@ -81,8 +74,7 @@ std::string LocateLibrary(const char* name)
     return name;
 }
 
-bool IsKnownModule(void* handle)
-{
+bool IsKnownModule(void* handle) {
     if (handle == MainProgram())
         return true;
     ModuleState& state = State();
@@ -90,8 +82,7 @@ bool IsKnownModule(void* handle)
     return state.loads.count(handle) != 0 || state.lookedUp.count(handle) != 0;
 }
 
-DWORD CopyTruncated(const std::string& text, LPSTR buffer, DWORD size)
-{
+DWORD CopyTruncated(const std::string& text, LPSTR buffer, DWORD size) {
     if (!buffer || size == 0)
         return 0;
     size_t n = std::min<size_t>(text.size(), size - 1);
@@ -102,8 +93,7 @@ DWORD CopyTruncated(const std::string& text, LPSTR buffer, DWORD size)
 
 }  // namespace
 
-HMODULE LoadLibraryA(LPCSTR fileName)
-{
+HMODULE LoadLibraryA(LPCSTR fileName) {
     ++g_loadCalls;
     if (!fileName || !*fileName)
         return nullptr;
@@ -119,8 +109,7 @@ HMODULE LoadLibraryA(LPCSTR fileName)
     return reinterpret_cast<HMODULE>(handle);
 }
 
-BOOL FreeLibrary(HMODULE module)
-{
+BOOL FreeLibrary(HMODULE module) {
     if (!module)
         return FALSE;
     ++g_freeCalls;
@@ -139,8 +128,7 @@ BOOL FreeLibrary(HMODULE module)
     return dlclose(handle) == 0 ? TRUE : FALSE;
 }
 
-HMODULE GetModuleHandleA(LPCSTR moduleName)
-{
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
     if (!moduleName)
         return reinterpret_cast<HMODULE>(MainProgram());
     std::string file = LocateLibrary(moduleName);
@@ -157,8 +145,7 @@ HMODULE GetModuleHandleA(LPCSTR moduleName)
     return reinterpret_cast<HMODULE>(handle);
 }
 
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
-{
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     // Names below 0x10000 would be export ordinals, which the host loader does not have.
     if (!module || reinterpret_cast<uintptr_t>(procName) < 0x10000)
         return nullptr;
@@ -176,8 +163,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
     return reinterpret_cast<FARPROC>(dlsym(handle, procName));
 }
 
-DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
-{
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
     void* handle = module;
     std::string path;
     if (!handle || handle == MainProgram()) {
@@ -198,8 +184,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
 
 namespace WinTest {
 
-void SetExecutablePath(const char* windowsPath)
-{
+void SetExecutablePath(const char* windowsPath) {
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
     if (windowsPath)
@@ -208,8 +193,7 @@ void SetExecutablePath(const char* windowsPath)
         state.executablePath.reset();
 }
 
-void SetMainProgramExport(const char* name, FARPROC address)
-{
+void SetMainProgramExport(const char* name, FARPROC address) {
     if (!name)
         return;
     ModuleState& state = State();
@@ -220,40 +204,30 @@ void SetMainProgramExport(const char* name, FARPROC address)
         state.exports.erase(name);
 }
 
-void ClearMainProgramExports()
-{
+void ClearMainProgramExports() {
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
     state.exports.clear();
 }
 
-int MainProgramLookupCount(const char* name)
-{
+int MainProgramLookupCount(const char* name) {
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
     auto it = state.lookups.find(name ? name : "");
     return it == state.lookups.end() ? 0 : it->second;
 }
 
-void ResetMainProgramLookupCounts()
-{
+void ResetMainProgramLookupCounts() {
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
     state.lookups.clear();
 }
 
-int LoadLibraryCalls()
-{
-    return g_loadCalls.load();
-}
+int LoadLibraryCalls() { return g_loadCalls.load(); }
 
-int FreeLibraryCalls()
-{
-    return g_freeCalls.load();
-}
+int FreeLibraryCalls() { return g_freeCalls.load(); }
 
-void ResetModuleCounters()
-{
+void ResetModuleCounters() {
     g_loadCalls.store(0);
     g_freeCalls.store(0);
 }

@@ -7,8 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-void InitializeCriticalSection(CRITICAL_SECTION* section)
-{
+void InitializeCriticalSection(CRITICAL_SECTION* section) {
     pthread_mutexattr_t attributes;
     pthread_mutexattr_init(&attributes);
     pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
@@ -16,20 +15,11 @@ void InitializeCriticalSection(CRITICAL_SECTION* section)
     pthread_mutexattr_destroy(&attributes);
 }
 
-void EnterCriticalSection(CRITICAL_SECTION* section)
-{
-    pthread_mutex_lock(&section->mutex);
-}
+void EnterCriticalSection(CRITICAL_SECTION* section) { pthread_mutex_lock(&section->mutex); }
 
-void LeaveCriticalSection(CRITICAL_SECTION* section)
-{
-    pthread_mutex_unlock(&section->mutex);
-}
+void LeaveCriticalSection(CRITICAL_SECTION* section) { pthread_mutex_unlock(&section->mutex); }
 
-void DeleteCriticalSection(CRITICAL_SECTION* section)
-{
-    pthread_mutex_destroy(&section->mutex);
-}
+void DeleteCriticalSection(CRITICAL_SECTION* section) { pthread_mutex_destroy(&section->mutex); }
 
 namespace {
 
@@ -42,8 +32,7 @@ struct Semaphore : petwin::KernelObject {
 
 }  // namespace
 
-HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCount, LPCSTR)
-{
+HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCount, LPCSTR) {
     if (maximumCount <= 0 || initialCount < 0 || initialCount > maximumCount)
         return nullptr;
     auto semaphore = std::make_shared<Semaphore>();
@@ -52,8 +41,7 @@ HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCo
     return petwin::OpenHandle(std::move(semaphore));
 }
 
-BOOL ReleaseSemaphore(HANDLE handle, LONG count, LONG* previousCount)
-{
+BOOL ReleaseSemaphore(HANDLE handle, LONG count, LONG* previousCount) {
     auto semaphore = petwin::LookUpHandleAs<Semaphore>(handle);
     if (!semaphore || count <= 0)
         return FALSE;
@@ -72,8 +60,7 @@ BOOL ReleaseSemaphore(HANDLE handle, LONG count, LONG* previousCount)
     return TRUE;
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD ms)
-{
+DWORD WaitForSingleObject(HANDLE handle, DWORD ms) {
     auto semaphore = petwin::LookUpHandleAs<Semaphore>(handle);
     if (!semaphore)
         return WAIT_FAILED;
@@ -87,7 +74,4 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD ms)
     return WAIT_OBJECT_0;
 }
 
-BOOL CloseHandle(HANDLE handle)
-{
-    return petwin::CloseOpenHandleAs<Semaphore>(handle) ? TRUE : FALSE;
-}
+BOOL CloseHandle(HANDLE handle) { return petwin::CloseOpenHandleAs<Semaphore>(handle) ? TRUE : FALSE; }

@@ -17,25 +17,21 @@ std::atomic<bool> g_testClock{false};
 std::atomic<int64_t> g_testFrequency{kRealFrequency};
 std::atomic<int64_t> g_testCounter{0};
 
-petwin::CallRecorder<DWORD>& Sleeps()
-{
+petwin::CallRecorder<DWORD>& Sleeps() {
     static auto* recorder = new petwin::CallRecorder<DWORD>;
     return *recorder;
 }
 
 std::atomic<bool> g_sleepReturnsAtOnce{false};
 
-int64_t RealCounter()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+int64_t RealCounter() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 }  // namespace
 
-void Sleep(DWORD ms)
-{
+void Sleep(DWORD ms) {
     Sleeps().Add(ms);
     if (g_sleepReturnsAtOnce.load())
         return;
@@ -50,16 +46,14 @@ void Sleep(DWORD ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
-{
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     if (!frequency)
         return FALSE;
     frequency->QuadPart = g_testClock.load() ? g_testFrequency.load() : kRealFrequency;
     return TRUE;
 }
 
-BOOL QueryPerformanceCounter(LARGE_INTEGER* counter)
-{
+BOOL QueryPerformanceCounter(LARGE_INTEGER* counter) {
     if (!counter)
         return FALSE;
     counter->QuadPart = g_testClock.load() ? g_testCounter.load() : RealCounter();
@@ -68,42 +62,25 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* counter)
 
 namespace WinTest {
 
-void SetClock(int64_t frequency, int64_t counter)
-{
+void SetClock(int64_t frequency, int64_t counter) {
     g_testFrequency.store(frequency > 0 ? frequency : kRealFrequency);
     g_testCounter.store(counter);
     g_testClock.store(true);
 }
 
-void AdvanceClock(int64_t ticks)
-{
+void AdvanceClock(int64_t ticks) {
     if (ticks > 0)
         g_testCounter.fetch_add(ticks);
 }
 
-void UseRealClock()
-{
-    g_testClock.store(false);
-}
+void UseRealClock() { g_testClock.store(false); }
 
-void RecordSleeps(bool on)
-{
-    Sleeps().SetRecording(on);
-}
+void RecordSleeps(bool on) { Sleeps().SetRecording(on); }
 
-std::vector<DWORD> RecordedSleeps()
-{
-    return Sleeps().Calls();
-}
+std::vector<DWORD> RecordedSleeps() { return Sleeps().Calls(); }
 
-void ClearRecordedSleeps()
-{
-    Sleeps().Clear();
-}
+void ClearRecordedSleeps() { Sleeps().Clear(); }
 
-void SetSleepReturnsAtOnce(bool on)
-{
-    g_sleepReturnsAtOnce.store(on);
-}
+void SetSleepReturnsAtOnce(bool on) { g_sleepReturnsAtOnce.store(on); }
 
 }  // namespace WinTest

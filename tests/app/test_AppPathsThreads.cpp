@@ -29,10 +29,12 @@ TEST(AppPathsThreads, CopiesSeeOneWholePathOrTheOther) {
     std::thread reader([&] {
         while (!done.load()) {
             const std::string seen = paths.CopyDataPath();
-            if (seen != first && seen != second) odd.fetch_add(1);
+            if (seen != first && seen != second)
+                odd.fetch_add(1);
         }
     });
-    for (int i = 0; i < 2000; ++i) paths.SetDataPath(i % 2 == 0 ? "first\\" : "second\\data\\with\\a\\longer\\name\\");
+    for (int i = 0; i < 2000; ++i)
+        paths.SetDataPath(i % 2 == 0 ? "first\\" : "second\\data\\with\\a\\longer\\name\\");
     done.store(true);
     reader.join();
     EXPECT_EQ(odd.load(), 0);

@@ -51,23 +51,38 @@ TEST(AppInterface, OperationsFollowTheDestructorInSlotOrder) {
         int slot;
     };
     const Slot slots[] = {
-        {SlotOf(&IApp::Sleep), 1},           {SlotOf(&IApp::Init), 2},
-        {SlotOf(&IApp::Release), 3},         {SlotOf(&IApp::Resize), 4},
-        {SlotOf(&IApp::GetWidth), 5},        {SlotOf(&IApp::GetHeight), 6},
-        {SlotOf(&IApp::TryRestoreDevice), 7}, {SlotOf(&IApp::IsDeviceLost), 8},
-        {SlotOf(&IApp::CreateRaster), 9},    {SlotOf(&IApp::DestroyRaster), 10},
-        {SlotOf(&IApp::CreateCamera), 11},   {SlotOf(&IApp::GetCamera), 12},
-        {SlotOf(&IApp::DestroyCamera), 13},  {SlotOf(&IApp::CreateWorld), 14},
-        {SlotOf(&IApp::GetWorld), 15},       {SlotOf(&IApp::DestroyWorld), 16},
-        {SlotOf(&IApp::SetDataPath), 17},    {SlotOf(&IApp::GetTime), 18},
-        {SlotOf(&IApp::BeginFrame), 19},     {SlotOf(&IApp::EndFrame), 20},
-        {SlotOf(&IApp::NormalizePath), 21},  {SlotOf(&IApp::GetDataPath), 22},
-        {SlotOf(&IApp::GetWorkPath), 23},    {SlotOf(&IApp::GetCanvas), 24},
-        {SlotOf(&IApp::LoadDll), 25},        {SlotOf(&IApp::FreeDll), 26},
-        {SlotOf(&IApp::GetTriangleCount), 27}, {SlotOf(&IApp::GetFPS), 28},
+        {SlotOf(&IApp::Sleep), 1},
+        {SlotOf(&IApp::Init), 2},
+        {SlotOf(&IApp::Release), 3},
+        {SlotOf(&IApp::Resize), 4},
+        {SlotOf(&IApp::GetWidth), 5},
+        {SlotOf(&IApp::GetHeight), 6},
+        {SlotOf(&IApp::TryRestoreDevice), 7},
+        {SlotOf(&IApp::IsDeviceLost), 8},
+        {SlotOf(&IApp::CreateRaster), 9},
+        {SlotOf(&IApp::DestroyRaster), 10},
+        {SlotOf(&IApp::CreateCamera), 11},
+        {SlotOf(&IApp::GetCamera), 12},
+        {SlotOf(&IApp::DestroyCamera), 13},
+        {SlotOf(&IApp::CreateWorld), 14},
+        {SlotOf(&IApp::GetWorld), 15},
+        {SlotOf(&IApp::DestroyWorld), 16},
+        {SlotOf(&IApp::SetDataPath), 17},
+        {SlotOf(&IApp::GetTime), 18},
+        {SlotOf(&IApp::BeginFrame), 19},
+        {SlotOf(&IApp::EndFrame), 20},
+        {SlotOf(&IApp::NormalizePath), 21},
+        {SlotOf(&IApp::GetDataPath), 22},
+        {SlotOf(&IApp::GetWorkPath), 23},
+        {SlotOf(&IApp::GetCanvas), 24},
+        {SlotOf(&IApp::LoadDll), 25},
+        {SlotOf(&IApp::FreeDll), 26},
+        {SlotOf(&IApp::GetTriangleCount), 27},
+        {SlotOf(&IApp::GetFPS), 28},
         {SlotOf(&IApp::SetFPS), 29},
     };
-    for (const Slot& s : slots) EXPECT_EQ(s.entry, s.slot + 1) << "slot " << s.slot;
+    for (const Slot& s : slots)
+        EXPECT_EQ(s.entry, s.slot + 1) << "slot " << s.slot;
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ using pettest::RecordingClient;
 
 TEST(LogTrace, PassesCategoryModuleLevelAndTheFormattedLine) {
     LogTrace(4, "ModelMgr", 4, "Error Loading nif from %s failed\n", "pet\\cat.nif");
-    LogTrace(0, "Path::SetPoint", 3, "i = %d, length = %f, pos.x = %f, pos.y = %f, pos.z = %f\n", 2, 1.5f, 1.0f,
-             -2.0f, 0.25f);
+    LogTrace(0, "Path::SetPoint", 3, "i = %d, length = %f, pos.x = %f, pos.y = %f, pos.z = %f\n", 2, 1.5f, 1.0f, -2.0f,
+             0.25f);
     LogTrace(6, nullptr, 1, "[%s] end rotate 1\n", "KfmActor::TickByWorld");
     LogTrace(0, "ModelMgr", 2, "IO Thread finish Loading %s\n", "");
 
@@ -36,8 +36,10 @@ TEST(LogTrace, LooksTheLogUpForEveryLine) {
     LogTrace(0, "ModelMgr", 2, "one");
     LogTrace(0, "ModelMgr", 2, "two");
     const std::vector<std::string> expected = {
-        "GetInterface(IKivLogTrace)", "Trace(0, ModelMgr, 2, one)",
-        "GetInterface(IKivLogTrace)", "Trace(0, ModelMgr, 2, two)",
+        "GetInterface(IKivLogTrace)",
+        "Trace(0, ModelMgr, 2, one)",
+        "GetInterface(IKivLogTrace)",
+        "Trace(0, ModelMgr, 2, two)",
     };
     EXPECT_EQ(RecordingClient::Get().Log(true), expected);
 }

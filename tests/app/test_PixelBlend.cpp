@@ -49,8 +49,10 @@ TEST(BlendPixelRows, EachImageStepsByItsOwnPitchAndPaddingStaysUntouched) {
     EXPECT_EQ(row0[1], 0xFF0000FEu);
     EXPECT_EQ(row1[0], 0xFF00FE00u);
     EXPECT_EQ(row1[1], 0xFFFE0000u);
-    for (int i = 8; i < 12; ++i) EXPECT_EQ(destination[i], 0xAB) << "padding byte " << i;
-    for (int i = 20; i < 24; ++i) EXPECT_EQ(destination[i], 0xAB) << "padding byte " << i;
+    for (int i = 8; i < 12; ++i)
+        EXPECT_EQ(destination[i], 0xAB) << "padding byte " << i;
+    for (int i = 20; i < 24; ++i)
+        EXPECT_EQ(destination[i], 0xAB) << "padding byte " << i;
 }
 
 TEST(BlendPixelRows, NothingToBlendChangesNothing) {

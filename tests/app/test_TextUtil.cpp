@@ -51,12 +51,9 @@ struct FloatsCase {
 
 TEST(ParsePoint3, ExactlyThreePiecesAsXYZ) {
     const FloatsCase cases[] = {
-        {"1\t2\n3", {1, 2, 3}},
-        {" -0.5  2.25 1e2 ", {-0.5f, 2.25f, 100}},
-        {"1 2", {0, 0, 0}},
-        {"1 2 3 4", {0, 0, 0}},
-        {"x y z", {0, 0, 0}},
-        {"1\r2\r3", {0, 0, 0}},
+        {"1\t2\n3", {1, 2, 3}}, {" -0.5  2.25 1e2 ", {-0.5f, 2.25f, 100}},
+        {"1 2", {0, 0, 0}},     {"1 2 3 4", {0, 0, 0}},
+        {"x y z", {0, 0, 0}},   {"1\r2\r3", {0, 0, 0}},
         {nullptr, {0, 0, 0}},
     };
     for (const FloatsCase& c : cases) {
@@ -68,12 +65,9 @@ TEST(ParsePoint3, ExactlyThreePiecesAsXYZ) {
 
 TEST(ParseQuaternion, ExactlyFourPiecesInTextOrder) {
     const FloatsCase cases[] = {
-        {"0 0 0 1", {0, 0, 0, 1}},
-        {"0.5\t-1\n2.25 3", {0.5f, -1, 2.25f, 3}},
-        {"1 2 3", {0, 0, 0, 0}},
-        {"1 2 3 4 5", {0, 0, 0, 0}},
-        {"a b c d", {0, 0, 0, 0}},
-        {"", {0, 0, 0, 0}},
+        {"0 0 0 1", {0, 0, 0, 1}}, {"0.5\t-1\n2.25 3", {0.5f, -1, 2.25f, 3}},
+        {"1 2 3", {0, 0, 0, 0}},   {"1 2 3 4 5", {0, 0, 0, 0}},
+        {"a b c d", {0, 0, 0, 0}}, {"", {0, 0, 0, 0}},
         {nullptr, {0, 0, 0, 0}},
     };
     for (const FloatsCase& c : cases) {
@@ -97,7 +91,8 @@ TEST(StringToNumber, DecimalConversionsWithGarbageAsZero) {
 
 TEST(ToLowerCopy, OnlyCapitalLettersChangeOfAllByteValues) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
     const std::string lowered = ToLowerCopy(all);
     ASSERT_EQ(lowered.size(), 256u);
     for (int b = 0; b < 256; ++b) {
@@ -154,7 +149,8 @@ TEST(FormatToBuffer, LongTextIsCutAndTerminatedAndTheCountIsWhatWasStored) {
     const std::string longText(2000, 'x');
     EXPECT_EQ(FormatToBuffer(guarded.buffer, "%s", longText.c_str()), 1023);
     EXPECT_EQ(std::string(guarded.buffer), longText.substr(0, 1023));
-    for (char c : guarded.after) EXPECT_EQ(c, 0x5A);
+    for (char c : guarded.after)
+        EXPECT_EQ(c, 0x5A);
 }
 
 int32_t FormatV(char (&buffer)[kFormatBufferSize], int32_t* fullLength, const char* format, ...)

@@ -55,10 +55,12 @@ protected:
 
     // InitSys, the data folder as the data path and Init on the window.
     IRaster* Start(bool withFont = true) {
-        if (withFont) WriteHelpFont(folder_, "data\\help.nff");
+        if (withFont)
+            WriteHelpFont(folder_, "data\\help.nff");
         InitSys();
         app_ = static_cast<GameApp*>(GetSys());
-        if (!app_) return nullptr;
+        if (!app_)
+            return nullptr;
         app_->SetDataPath(DataPathText().c_str());
         return app_->Init(window_, 0, 0);
     }

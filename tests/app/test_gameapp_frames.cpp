@@ -38,9 +38,7 @@ protected:
 
     NiDX9Renderer::FrameState State() const { return app_->GetRenderer()->GetFrameState(); }
     int Presents() const { return d3d9test::GetDeviceCounters(Device()).presents; }
-    d3dxtest::LifecycleCounters SpriteCounters() const {
-        return d3dxtest::GetLifecycleCounters(app_->GetSprite());
-    }
+    d3dxtest::LifecycleCounters SpriteCounters() const { return d3dxtest::GetLifecycleCounters(app_->GetSprite()); }
 };
 
 TEST_F(GameAppFrames, SequencesOfBeginAndEnd) {
@@ -134,9 +132,7 @@ TEST_F(GameAppFrames, FailedResetKeepsTheDeviceLostUntilAResetSucceeds) {
 }
 
 TEST_F(GameAppFrames, ResizeResetsTheDeviceOnlyForANewNonZeroSize) {
-    const struct {
-        uint32_t width, height;
-    } unchanged[] = {{0, 600}, {800, 0}, {0, 0}, {1024, 768}};
+    const struct { uint32_t width, height; } unchanged[] = {{0, 600}, {800, 0}, {0, 0}, {1024, 768}};
     for (const auto& size : unchanged) {
         app_->Resize(size.width, size.height);
         EXPECT_EQ(app_->GetWidth(), 1024);

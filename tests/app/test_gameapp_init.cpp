@@ -12,10 +12,10 @@
 #include "files/PackFileSystem.h"
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/d3d9/D3DXTestHooks.h"
-#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
-#include "platform/engine/images/NiImageConverter.h"
 #include "platform/engine/core/NiInit.h"
 #include "platform/engine/core/NiMemoryTestHooks.h"
+#include "platform/engine/images/NiImageConverter.h"
+#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
 #include "render/KivAlphaAccumulator.h"
 #include "tests/app/test_gameapp_fixture.h"
 

@@ -18,7 +18,8 @@ const EngineLibrary& EngineLibrary::Get() {
     static const EngineLibrary library = [] {
         EngineLibrary opened;
         opened.handle = dlopen(EngineLibraryPath(), RTLD_NOW | RTLD_LOCAL);
-        if (!opened.handle) throw std::runtime_error(std::string("dlopen: ") + dlerror());
+        if (!opened.handle)
+            throw std::runtime_error(std::string("dlopen: ") + dlerror());
         opened.initSys = reinterpret_cast<InitSysProc>(dlsym(opened.handle, "InitSys"));
         opened.getSys = reinterpret_cast<GetSysProc>(dlsym(opened.handle, "GetSys"));
         opened.shutdownSys = reinterpret_cast<ShutdownSysProc>(dlsym(opened.handle, "ShutdownSys"));
@@ -30,14 +31,16 @@ const EngineLibrary& EngineLibrary::Get() {
 std::vector<std::string> DefinedDynamicSymbols(const char* libraryPath) {
     const std::string command = std::string("nm -D --defined-only '") + libraryPath + "'";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {};
+    if (!pipe)
+        return {};
     std::vector<std::string> names;
     char line[1024];
     while (std::fgets(line, sizeof line, pipe)) {
         // "<address> <type> <name>"
         std::istringstream fields(line);
         std::string address, type, name;
-        if (fields >> address >> type >> name) names.push_back(name);
+        if (fields >> address >> type >> name)
+            names.push_back(name);
     }
     pclose(pipe);
     return names;
@@ -63,10 +66,12 @@ void ClientProgram::TearDown() {
 }
 
 IRaster* ClientProgram::Start(bool withFont) {
-    if (withFont) std::filesystem::copy_file(PET_HELP_FONT, folder_.HostPath("data/help.nff"));
+    if (withFont)
+        std::filesystem::copy_file(PET_HELP_FONT, folder_.HostPath("data/help.nff"));
     lib_.initSys();
     app_ = lib_.getSys();
-    if (!app_) return nullptr;
+    if (!app_)
+        return nullptr;
     app_->SetDataPath("data\\");
     return app_->Init(window_, 0, 0);
 }

@@ -35,7 +35,8 @@ void PackWorkFolder::WriteArchiveBytes(const std::string& archive, const std::ve
 
 void PackWorkFolder::WritePackageList(const std::vector<std::string>& lines) const {
     std::string text;
-    for (const std::string& line : lines) text += line + "\n";
+    for (const std::string& line : lines)
+        text += line + "\n";
     folder_.WriteFile("datas/package.cfg", text);
 }
 
@@ -56,7 +57,8 @@ HookedFileSystem::~HookedFileSystem() {
 std::vector<unsigned char> BuildArchive(const PackContents& entries) {
     PackArchiveWriter writer;
     for (const auto& [name, bytes] : entries) {
-        if (!writer.Add(name, bytes.data(), bytes.size())) throw std::runtime_error("cannot pack " + name);
+        if (!writer.Add(name, bytes.data(), bytes.size()))
+            throw std::runtime_error("cannot pack " + name);
     }
     return writer.Finish();
 }
@@ -76,7 +78,8 @@ uint32_t GetWord(const std::vector<unsigned char>& bytes, size_t at) {
 }
 
 void PutWord(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 void PutHalf(std::vector<unsigned char>& bytes, size_t at, uint16_t value) {
@@ -91,20 +94,22 @@ std::string ReadRest(CVFile& file) {
         const int32_t before = file.Seek(0, kVFileSeekCurrent);
         const uint32_t left = file.GetSize() > static_cast<uint32_t>(before) ? file.GetSize() - before : 0;
         const uint32_t count = left < sizeof chunk ? left : sizeof chunk;
-        if (count == 0 || !file.Read(chunk, count)) break;
+        if (count == 0 || !file.Read(chunk, count))
+            break;
         out.append(chunk, count);
     }
     return out;
 }
 
 std::string CompressibleText(size_t size, uint32_t seed) {
-    static const char* const kWords[] = {"pet ",   "walks ", "the ",   "garden ", "and ",  "eats ",
-                                         "seeds ", "under ", "a ",     "tree ",   "while ", "clouds ",
+    static const char* const kWords[] = {"pet ",   "walks ", "the ",    "garden ", "and ",   "eats ",
+                                         "seeds ", "under ", "a ",      "tree ",   "while ", "clouds ",
                                          "drift ", "over ",  "hills\n", "quietly "};
     std::mt19937 random(seed);
     std::string out;
     out.reserve(size + 16);
-    while (out.size() < size) out += kWords[random() % 16];
+    while (out.size() < size)
+        out += kWords[random() % 16];
     out.resize(size);
     return out;
 }
@@ -112,7 +117,8 @@ std::string CompressibleText(size_t size, uint32_t seed) {
 std::string RandomBytes(size_t size, uint32_t seed) {
     std::mt19937 random(seed);
     std::string out(size, '\0');
-    for (char& c : out) c = static_cast<char>(random());
+    for (char& c : out)
+        c = static_cast<char>(random());
     return out;
 }
 

@@ -10,8 +10,8 @@
 
 #include "files/CResource.h"
 #include "files/NiVFile.h"
-#include "platform/engine/files/NiFile.h"
 #include "platform/engine/core/NiObject.h"
+#include "platform/engine/files/NiFile.h"
 #include "platform/engine/stream/NiStream.h"
 #include "tests/files/PackWorkFolder.h"
 #include "tests/support/TempDataFolder.h"
@@ -36,7 +36,8 @@ inline std::string NifBytes(std::initializer_list<NiObject*> objects) {
     bool saved = false;
     WithDiskFiles([&] {
         NiStream stream;
-        for (NiObject* object : objects) stream.InsertObject(object);
+        for (NiObject* object : objects)
+            stream.InsertObject(object);
         saved = stream.Save(scratch.WindowsPath("out.nif").c_str());
     });
     EXPECT_TRUE(saved);
@@ -47,13 +48,15 @@ inline std::string NifBytes(std::initializer_list<NiObject*> objects) {
 inline std::string TinyBmp() {
     std::string bytes;
     const auto put = [&bytes](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>(value >> (8 * i)));
     };
     bytes += "BM";
     put(70, 4), put(0, 4), put(54, 4);
     put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(16, 4), put(2835, 4), put(2835, 4),
         put(0, 4), put(0, 4);
-    for (int row = 0; row < 2; ++row) bytes += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+    for (int row = 0; row < 2; ++row)
+        bytes += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
     return bytes;
 }
 

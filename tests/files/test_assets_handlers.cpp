@@ -13,13 +13,13 @@
 #include "files/GfxExternalAssetKFMHandler.h"
 #include "files/GfxExternalAssetNIFHandler.h"
 #include "files/gbActorManager.h"
+#include "platform/engine/core/NiExtraData.h"
+#include "platform/engine/images/NiDevImageConverter.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/stream/KfFormat.h"
 #include "platform/engine/stream/KfmFormat.h"
-#include "platform/engine/images/NiDevImageConverter.h"
-#include "platform/engine/core/NiExtraData.h"
-#include "platform/engine/scene/NiNode.h"
-#include "platform/engine/images/NiSourceTexture.h"
-#include "platform/engine/scene/NiTexturingProperty.h"
 #include "tests/files/test_assets_fixture.h"
 
 namespace {
@@ -82,15 +82,15 @@ protected:
         work_.Files().Remove("tiny.bmp");
         NiPointer<NiStringExtraData> note = new NiStringExtraData("note", "no scene here");
 
-        work_.WriteArchive("assets.pak",
-                           {{"data\\models\\house.nif", house},
-                            {"data\\models\\tiny.bmp", assettest::TinyBmp()},
-                            {"data\\models\\note.nif", assettest::NifBytes({note})},
-                            {"data\\pets\\cat.kfm", KfmBytes("other\\cat.nif", {{1, "anim\\walk.kf"}, {2, "anim\\gone.kf"}})},
-                            {"data\\pets\\cat.nif", ModelNif("cat")},
-                            {"data\\pets\\other\\cat.nif", ModelNif("decoy")},
-                            {"data\\pets\\anim\\walk.kf", WalkKf()},
-                            {"data\\dogs\\dog.kfm", KfmBytes("dog.nif", {{1, "walk.kf"}})}});
+        work_.WriteArchive("assets.pak", {{"data\\models\\house.nif", house},
+                                          {"data\\models\\tiny.bmp", assettest::TinyBmp()},
+                                          {"data\\models\\note.nif", assettest::NifBytes({note})},
+                                          {"data\\pets\\cat.kfm",
+                                           KfmBytes("other\\cat.nif", {{1, "anim\\walk.kf"}, {2, "anim\\gone.kf"}})},
+                                          {"data\\pets\\cat.nif", ModelNif("cat")},
+                                          {"data\\pets\\other\\cat.nif", ModelNif("decoy")},
+                                          {"data\\pets\\anim\\walk.kf", WalkKf()},
+                                          {"data\\dogs\\dog.kfm", KfmBytes("dog.nif", {{1, "walk.kf"}})}});
         work_.WritePackageList({"assets.pak"});
         InitEntityLibraries();
     }
@@ -222,7 +222,8 @@ TEST_F(AssetHandlersTest, ActorManagersFromKfmFiles) {
         SCOPED_TRACE(c.kfm);
         NiPointer<gbActorManager> manager = CResource::GetInstance()->LoadKfm(c.kfm);
         ASSERT_EQ(manager != nullptr, c.made);
-        if (!manager) continue;
+        if (!manager)
+            continue;
         EXPECT_FALSE(manager->GetCumulativeAnimations());
         ASSERT_NE(manager->GetNIFRoot(), nullptr);
         EXPECT_EQ(manager->GetNIFRoot()->GetName(), NiFixedString("cat"));

@@ -21,7 +21,8 @@ protected:
     // Waits until the thread has moved count resources to the completion queue.
     static bool WaitCompleted(size_t count) {
         for (int i = 0; i < 10000; ++i) {
-            if (IOThreadManager::GetInstance()->GetCompletedCount() >= count) return true;
+            if (IOThreadManager::GetInstance()->GetCompletedCount() >= count)
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
@@ -84,7 +85,8 @@ TEST_F(LoadingThread, TheDeviceLostHoldsLoadsBackUntilItIsRestoredWithoutSpinnin
         const std::vector<DWORD> sleeps = WinTest::RecordedSleeps();
         return std::count(sleeps.begin(), sleeps.end(), IOThreadManager::DEVICE_LOST_POLL_MS);
     };
-    for (int i = 0; i < 100 && countPolls() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 100 && countPolls() < 5; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(IOThreadManager::GetInstance()->GetRequestCount(), 1u);
     EXPECT_EQ(IOThreadManager::GetInstance()->GetCompletedCount(), 0u);
     // The thread keeps asking, at the polling pace rather than as fast as it can.

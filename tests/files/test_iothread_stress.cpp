@@ -54,8 +54,10 @@ protected:
                 res->RequestLoad(&listeners_[i][r / kResources]);
                 ++asked_[i];
             }
-            if (r % 3 == 0) IOThreadManager::GetInstance()->ProcessCompleted(0.016f);
-            if (r % 50 == 0) AppFacts::Paths().SetDataPath("data\\");
+            if (r % 3 == 0)
+                IOThreadManager::GetInstance()->ProcessCompleted(0.016f);
+            if (r % 50 == 0)
+                AppFacts::Paths().SetDataPath("data\\");
         }
     }
 
@@ -70,7 +72,8 @@ TEST_F(LoadingStress, ShutDownHalfWayEveryResourceIsWholeOrUntouchedAndANewCache
     // with most of the queue still waiting.
     ASSERT_TRUE(PumpUntil([this] {
         for (int i = 0; i < kResources; ++i)
-            if (cache_->GetRes(RES_NIF, Name(i))->IsLoaded()) return true;
+            if (cache_->GetRes(RES_NIF, Name(i))->IsLoaded())
+                return true;
         return false;
     }));
     IOThreadManager::GetInstance()->Shutdown();
@@ -97,17 +100,20 @@ TEST_F(LoadingStress, ShutDownHalfWayEveryResourceIsWholeOrUntouchedAndANewCache
     delete cache_;
     cache_ = new ModelMgr;
     for (auto& row : listeners_)
-        for (CountingListener& listener : row) listener = CountingListener();
+        for (CountingListener& listener : row)
+            listener = CountingListener();
     asked_.clear();
     Request(kRequests / 2, kRequests);
     ASSERT_TRUE(PumpUntil([this] {
         for (int i = 0; i < kResources; ++i)
-            if (!cache_->GetRes(RES_NIF, Name(i))->IsLoaded()) return false;
+            if (!cache_->GetRes(RES_NIF, Name(i))->IsLoaded())
+                return false;
         return true;
     }));
     for (int i = 0; i < kResources; ++i) {
         int told = 0;
-        for (const CountingListener& listener : listeners_[i]) told += listener.commands;
+        for (const CountingListener& listener : listeners_[i])
+            told += listener.commands;
         EXPECT_EQ(told, asked_[i]) << i;
         EXPECT_NE(cache_->GetNifRes(Name(i))->GetRoot(), nullptr) << i;
     }

@@ -17,7 +17,8 @@ std::atomic<const NiRefObject*> g_watched{nullptr};
 std::atomic<bool> g_watchedDestroyed{false};
 
 void OnDestroyed(const NiRefObject* object, void*) {
-    if (object == g_watched.load()) g_watchedDestroyed = true;
+    if (object == g_watched.load())
+        g_watchedDestroyed = true;
 }
 
 class ReleaseWhileLoading : public gameapptest::RunningLibrary {

@@ -20,20 +20,23 @@ namespace {
 
 std::vector<std::string> MountedPaths(const PackFileSystem& fs) {
     std::vector<std::string> paths;
-    for (const MountedPack& pack : fs.GetMountedPacks()) paths.push_back(pack.path);
+    for (const MountedPack& pack : fs.GetMountedPacks())
+        paths.push_back(pack.path);
     return paths;
 }
 
 // Open file descriptors of this process.
 size_t OpenDescriptors() {
     size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
     return count;
 }
 
 std::string OpenAndRead(PackFileSystem& fs, const char* name) {
     CVFile* file = fs.OpenVFile(name, kVFileRead);
-    if (!file) return "<null>";
+    if (!file)
+        return "<null>";
     std::string bytes = pettest::ReadRest(*file);
     file->Close();
     return bytes;
@@ -47,7 +50,8 @@ TEST(PackageList, MountsTheFirstTokenOfEachLineWhoseArchiveExists) {
 
     const size_t descriptors = OpenDescriptors();
     PackFileSystem fs;
-    EXPECT_EQ(MountedPaths(fs), (std::vector<std::string>{"datas\\a.pak", "datas\\b.pak", "datas\\c.pak", "datas\\d.pak"}));
+    EXPECT_EQ(MountedPaths(fs),
+              (std::vector<std::string>{"datas\\a.pak", "datas\\b.pak", "datas\\c.pak", "datas\\d.pak"}));
     // Each mounted archive stays open; nothing else does.
     EXPECT_EQ(OpenDescriptors(), descriptors + 4);
     EXPECT_EQ(fs.GetIndex().size(), 4u);
@@ -105,8 +109,10 @@ TEST(PackIndex, KeysAreNormalisedAndTheLastRecordWins) {
     ASSERT_EQ(fs.GetMountedPacks().size(), 3u);
     EXPECT_EQ(fs.GetMountedPacks()[1].reader->GetEntryCount(), 0u);
     std::vector<std::string> keys;
-    for (const auto& [key, entry] : fs.GetIndex()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"dup.txt", "models\\a.nif", "textures\\tree.dds", "\xB0\x61\xC4\x7A.dds"}));
+    for (const auto& [key, entry] : fs.GetIndex())
+        keys.push_back(key);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"dup.txt", "models\\a.nif", "textures\\tree.dds", "\xB0\x61\xC4\x7A.dds"}));
 
     EXPECT_EQ(OpenAndRead(fs, "textures\\tree.dds"), "tree");
     EXPECT_EQ(OpenAndRead(fs, "models\\a.nif"), "a from b.pak");

@@ -39,8 +39,12 @@ void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.what; }
 
 size_t Record(const Bytes& bytes, int i) { return pettest::RecordPositions(bytes)[i]; }
 size_t NameLength(int i) { return std::char_traits<char>::length(kNames[i]); }
-size_t DataStart(const Bytes& bytes, int i) { return pettest::GetWord(bytes, Record(bytes, i) + pettest::DataOffsetField(NameLength(i))); }
-size_t DataSize(const Bytes& bytes, int i) { return pettest::GetWord(bytes, Record(bytes, i) + pettest::CompressedSizeField(NameLength(i))); }
+size_t DataStart(const Bytes& bytes, int i) {
+    return pettest::GetWord(bytes, Record(bytes, i) + pettest::DataOffsetField(NameLength(i)));
+}
+size_t DataSize(const Bytes& bytes, int i) {
+    return pettest::GetWord(bytes, Record(bytes, i) + pettest::CompressedSizeField(NameLength(i)));
+}
 
 void AddToWord(Bytes& bytes, size_t at, int64_t delta) {
     pettest::PutWord(bytes, at, static_cast<uint32_t>(pettest::GetWord(bytes, at) + delta));
@@ -53,25 +57,27 @@ const std::vector<CorruptCase>& Cases() {
         {"file shorter than its header", [](Bytes& b) { b.resize(10); }, false, "---"},
         {"empty file", [](Bytes& b) { b.clear(); }, false, "---"},
         {"entry count 0xFFFFFFFF", [](Bytes& b) { PutWord(b, 4, 0xFFFFFFFFu); }, true, "ppp"},
-        {"index offset past the end", [](Bytes& b) { PutWord(b, 8, static_cast<uint32_t>(b.size() + 100)); }, true, "---"},
+        {"index offset past the end", [](Bytes& b) { PutWord(b, 8, static_cast<uint32_t>(b.size() + 100)); }, true,
+         "---"},
         {"name length -1", [](Bytes& b) { PutHalf(b, Record(b, 1), 0xFFFF); }, true, "p--"},
         {"name length 2000", [](Bytes& b) { PutHalf(b, Record(b, 1), 2000); }, true, "p--"},
         {"name running past the end", [](Bytes& b) { PutHalf(b, Record(b, 2), 1000); }, true, "pp-"},
         {"last record cut off", [](Bytes& b) { b.resize(b.size() - 5); }, true, "pp-"},
         {"data offset past the end",
-         [](Bytes& b) { PutWord(b, Record(b, 1) + pettest::DataOffsetField(7), static_cast<uint32_t>(b.size())); }, true,
-         "p-p"},
+         [](Bytes& b) { PutWord(b, Record(b, 1) + pettest::DataOffsetField(7), static_cast<uint32_t>(b.size())); },
+         true, "p-p"},
         {"compressed size past the end",
          [](Bytes& b) { PutWord(b, Record(b, 1) + pettest::CompressedSizeField(7), 0xFFFFFFF0u); }, true, "p-p"},
         {"stated size no stream could reach",
          [](Bytes& b) { PutWord(b, Record(b, 1) + pettest::UncompressedSizeField(7), 0xFFFFFFFFu); }, true, "p-p"},
-        {"compressed size 0", [](Bytes& b) { PutWord(b, Record(b, 1) + pettest::CompressedSizeField(7), 0); }, true, "p-p"},
+        {"compressed size 0", [](Bytes& b) { PutWord(b, Record(b, 1) + pettest::CompressedSizeField(7), 0); }, true,
+         "p-p"},
         {"stream shorter than its stated size",
          [](Bytes& b) { AddToWord(b, Record(b, 1) + pettest::UncompressedSizeField(7), 1); }, true, "pdp"},
         {"stream longer than its stated size",
          [](Bytes& b) { AddToWord(b, Record(b, 1) + pettest::UncompressedSizeField(7), -1); }, true, "pdp"},
-        {"compressed size cut short", [](Bytes& b) { AddToWord(b, Record(b, 1) + pettest::CompressedSizeField(7), -10); },
-         true, "pdp"},
+        {"compressed size cut short",
+         [](Bytes& b) { AddToWord(b, Record(b, 1) + pettest::CompressedSizeField(7), -10); }, true, "pdp"},
         {"deflate data damaged", [](Bytes& b) { b[DataStart(b, 1) + DataSize(b, 1) / 2] ^= 0xFF; }, true, "pdp"},
         {"check value wrong", [](Bytes& b) { b[DataStart(b, 1) + DataSize(b, 1) - 1] ^= 0x01; }, true, "pdp"},
     };
@@ -83,11 +89,13 @@ class CorruptArchive : public testing::TestWithParam<CorruptCase> {};
 TEST_P(CorruptArchive, FailsTheMountOrFallsBackToTheDisk) {
     const CorruptCase& c = GetParam();
     PackWorkFolder work;
-    Bytes bytes = pettest::BuildArchive({{kNames[0], PackedText(0)}, {kNames[1], PackedText(1)}, {kNames[2], PackedText(2)}});
+    Bytes bytes =
+        pettest::BuildArchive({{kNames[0], PackedText(0)}, {kNames[1], PackedText(1)}, {kNames[2], PackedText(2)}});
     c.corrupt(bytes);
     work.WriteArchiveBytes("x.pak", bytes);
     work.WritePackageList({"x.pak"});
-    for (int i = 0; i < 3; ++i) work.WriteDiskFile(kNames[i], DiskText(i));
+    for (int i = 0; i < 3; ++i)
+        work.WriteDiskFile(kNames[i], DiskText(i));
 
     PackFileSystem fs;
     EXPECT_EQ(fs.GetMountedPacks().size(), c.mounts ? 1u : 0u);
@@ -105,7 +113,8 @@ TEST_P(CorruptArchive, FailsTheMountOrFallsBackToTheDisk) {
 INSTANTIATE_TEST_SUITE_P(Table, CorruptArchive, testing::ValuesIn(Cases()), [](const auto& info) {
     std::string name = info.param.what;
     for (char& ch : name) {
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
     }
     return name;
 });
@@ -139,7 +148,8 @@ TEST(CorruptEntry, FailedAllocationsFallBackToTheDisk) {
     auto read = [](PackFileSystem& fs, const char* name) {
         CVFile* file = fs.OpenVFile(name, kVFileRead);
         const std::string bytes = file ? pettest::ReadRest(*file) : "<null>";
-        if (file) file->Close();
+        if (file)
+            file->Close();
         return bytes;
     };
 
@@ -174,7 +184,8 @@ bool ZlibAccepts(const Bytes& stream, size_t size) {
 
 bool InflaterAccepts(PackInflater& inflater, const Bytes& stream, size_t size) {
     std::vector<unsigned char> out(size + 1);
-    return inflater.Inflate(out.data(), static_cast<uint32_t>(size), stream.data(), static_cast<uint32_t>(stream.size()));
+    return inflater.Inflate(out.data(), static_cast<uint32_t>(size), stream.data(),
+                            static_cast<uint32_t>(stream.size()));
 }
 
 Bytes Compress(const std::string& text, int level) {
@@ -203,16 +214,31 @@ TEST(PackInflater, GivesZlibsVerdict) {
         {"whole stream", good, text.size(), true},
         {"stored blocks", Compress(text, 0), text.size(), true},
         {"empty content", Compress("", 6), 0, true},
-        {"bytes after the stream", changed([](Bytes& b) { b.insert(b.end(), {1, 2, 3}); }), text.size(), true},
+        {"bytes after the stream", changed([](Bytes& b) {
+             b.insert(b.end(), {1, 2, 3});
+         }),
+         text.size(), true},
         {"size larger than the content", good, text.size() + 1, false},
         {"size smaller than the content", good, text.size() - 1, false},
         {"check value cut off", changed([](Bytes& b) { b.pop_back(); }), text.size(), false},
         {"check value wrong", changed([](Bytes& b) { b.back() ^= 0x10; }), text.size(), false},
         {"header check wrong", changed([](Bytes& b) { b[1] ^= 0x01; }), text.size(), false},
-        {"method other than deflate", changed([](Bytes& b) { b[0] = 0x77; b[1] = 0x09; }), text.size(), false},
-        {"preset dictionary", changed([](Bytes& b) { b[0] = 0x78; b[1] = 0xBB; }), text.size(), false},
+        {"method other than deflate", changed([](Bytes& b) {
+             b[0] = 0x77;
+             b[1] = 0x09;
+         }),
+         text.size(), false},
+        {"preset dictionary", changed([](Bytes& b) {
+             b[0] = 0x78;
+             b[1] = 0xBB;
+         }),
+         text.size(), false},
         {"no bytes", {}, 0, false},
-        {"garbage", changed([](Bytes& b) { for (size_t i = 2; i < b.size(); ++i) b[i] = static_cast<unsigned char>(i * 37); }), text.size(), false},
+        {"garbage", changed([](Bytes& b) {
+             for (size_t i = 2; i < b.size(); ++i)
+                 b[i] = static_cast<unsigned char>(i * 37);
+         }),
+         text.size(), false},
     };
     PackInflater inflater;
     ASSERT_TRUE(inflater.IsReady());
@@ -228,7 +254,8 @@ TEST(PackInflater, GivesZlibsVerdict) {
         Bytes b = good;
         b[random() % b.size()] ^= static_cast<unsigned char>(1 + random() % 255);
         std::string out(text.size(), '\0');
-        const bool accepted = inflater.Inflate(out.data(), static_cast<uint32_t>(out.size()), b.data(), static_cast<uint32_t>(b.size()));
+        const bool accepted =
+            inflater.Inflate(out.data(), static_cast<uint32_t>(out.size()), b.data(), static_cast<uint32_t>(b.size()));
         ASSERT_EQ(accepted, ZlibAccepts(b, text.size())) << "damage " << i;
         if (accepted) {
             EXPECT_EQ(out, text);

@@ -26,10 +26,12 @@ TEST(PackReaderFuzz, RunsBrieflyWithoutFindings) {
 #ifdef PET_SANITIZED_BUILD
     GTEST_SKIP() << "the fuzz target links the Windows services, which this build instruments";
 #endif
-    if (access(kClang, X_OK) != 0) GTEST_SKIP() << kClang << " is not installed";
+    if (access(kClang, X_OK) != 0)
+        GTEST_SKIP() << kClang << " is not installed";
 
     pettest::TempDataFolder folder;
-    folder.WriteFile("corpus/three", Seed({{"a.txt", "first entry"}, {"Data/B.nif", pettest::CompressibleText(600, 1)}, {"c", ""}}));
+    folder.WriteFile("corpus/three",
+                     Seed({{"a.txt", "first entry"}, {"Data/B.nif", pettest::CompressibleText(600, 1)}, {"c", ""}}));
     folder.WriteFile("corpus/one", Seed({{"textures\\t.dds", pettest::RandomBytes(300, 2)}}));
     folder.WriteFile("corpus/none", Seed({}));
 
@@ -39,13 +41,15 @@ TEST(PackReaderFuzz, RunsBrieflyWithoutFindings) {
     const std::string libraryFolder = library.substr(0, library.rfind('/'));
     const std::string build = std::string(kClang) + " -std=c++20 -O1 -g -fsanitize=fuzzer,address -I" + source + " " +
                               source + "/tests/fuzz/fuzz_pack_reader.cpp " + source + "/files/PackArchiveReader.cpp " +
-                              source + "/files/PackInflater.cpp " + source + "/platform/engine/core/NiMemory.cpp " + library + " -Wl,-rpath," + libraryFolder +
-                              " -lz -ldeflate -o " + binary + " > " + folder.HostPath("build.log").string() + " 2>&1";
+                              source + "/files/PackInflater.cpp " + source + "/platform/engine/core/NiMemory.cpp " +
+                              library + " -Wl,-rpath," + libraryFolder + " -lz -ldeflate -o " + binary + " > " +
+                              folder.HostPath("build.log").string() + " 2>&1";
     ASSERT_EQ(std::system(build.c_str()), 0) << Tail(folder.ReadFile("build.log"));
 
-    const std::string run = "TMPDIR=" + folder.HostPath().string() + " " + binary + " -max_total_time=20 -rss_limit_mb=2048 -artifact_prefix=" +
-                            folder.HostPath().string() + "/ " + folder.HostPath("corpus").string() + " > " +
-                            folder.HostPath("run.log").string() + " 2>&1";
+    const std::string run = "TMPDIR=" + folder.HostPath().string() + " " + binary +
+                            " -max_total_time=20 -rss_limit_mb=2048 -artifact_prefix=" + folder.HostPath().string() +
+                            "/ " + folder.HostPath("corpus").string() + " > " + folder.HostPath("run.log").string() +
+                            " 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0) << Tail(folder.ReadFile("run.log"));
 }
 

@@ -18,7 +18,8 @@ TEST(MakePack, PacksFoldersAndListsTheArchiveOnce) {
     work.WriteDiskFile("Data/Models/A.nif", "model");
     work.WriteDiskFile("Data/tex/b.dds", pettest::RandomBytes(3000, 4));
     work.WriteDiskFile("other/c.txt", "not packed");
-    const std::string command = std::string(MAKEPACK_PATH) + " " + work.Files().HostPath().string() + " assets.pak Data > /dev/null";
+    const std::string command =
+        std::string(MAKEPACK_PATH) + " " + work.Files().HostPath().string() + " assets.pak Data > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(work.Files().ReadFile("datas/package.cfg"), "assets.pak\r\n");

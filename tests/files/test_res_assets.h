@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/d3d9/ImageCodec.h"
-#include "platform/engine/stream/KfFormat.h"
-#include "platform/engine/stream/KfmFormat.h"
 #include "platform/engine/core/NiMemory.h"
-#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/images/NiSourceTexture.h"
-#include "platform/engine/stream/NiStream.h"
+#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/stream/KfFormat.h"
+#include "platform/engine/stream/KfmFormat.h"
+#include "platform/engine/stream/NiStream.h"
 
 namespace restest {
 
@@ -43,7 +43,8 @@ inline NiTriShape* MakeMesh(unsigned int triangles, const std::string& textureNa
         const unsigned short c = static_cast<unsigned short>(a + columns);
         const unsigned short d = static_cast<unsigned short>(c + 1);
         const unsigned short corners[6] = {a, b, d, a, d, c};
-        for (unsigned short corner : corners) list[at++] = corner;
+        for (unsigned short corner : corners)
+            list[at++] = corner;
     }
     NiTriShape* shape = new NiTriShape(vertexCount, vertices, nullptr, nullptr, uvs, 1, triangleCount, list);
     shape->SetName("mesh");
@@ -66,14 +67,16 @@ inline NiNodePtr MakeModel(unsigned int triangles, const std::string& textureNam
 // Saves the objects as a NIF file at path (through the engine's file factory).
 inline bool SaveNif(const std::string& path, const std::vector<NiObject*>& objects) {
     NiStream stream;
-    for (NiObject* object : objects) stream.InsertObject(object);
+    for (NiObject* object : objects)
+        stream.InsertObject(object);
     return stream.Save(path.c_str());
 }
 
 // Width x height pixels in the encoders' byte order (B, G, R, A), all of one colour.
 inline std::vector<uint8_t> Pixels(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::vector<uint8_t> pixels;
-    for (uint32_t i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {b, g, r, a});
+    for (uint32_t i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), {b, g, r, a});
     return pixels;
 }
 

@@ -27,18 +27,19 @@ namespace restest {
 // What a listener saw: "loaded:<name>:<loaded flag>" or "commands:<name>:<loaded flag>".
 class RecordingListener final : public ResListener {
 public:
-    explicit RecordingListener(std::vector<std::string>* log, std::string tag = "")
-        : log_(log), tag_(std::move(tag)) {}
+    explicit RecordingListener(std::vector<std::string>* log, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
 
     void OnResourceLoaded(ResObj* resource) override {
         current_ = resource;
         log_->push_back(tag_ + "loaded:" + resource->GetName() + ":" + (resource->IsLoaded() ? "1" : "0"));
-        if (onLoaded) onLoaded(resource);
+        if (onLoaded)
+            onLoaded(resource);
     }
     void ProcessCommands() override {
         log_->push_back(tag_ + "commands:" + (current_ ? current_->GetName() : "") + ":" +
                         (current_ && current_->IsLoaded() ? "1" : "0"));
-        if (onCommands) onCommands();
+        if (onCommands)
+            onCommands();
     }
 
     std::function<void(ResObj*)> onLoaded;
@@ -86,7 +87,8 @@ public:
 
     void Load() override { SetLoaded(); }
     void LoadInThread() override {
-        if (gate_) gate_->WaitOpen();
+        if (gate_)
+            gate_->WaitOpen();
         loadedInThread_ = true;
     }
     void FinishLoad() override {
@@ -120,14 +122,16 @@ public:
         NiFile::SetFileCreateFunc(&Create);
     }
     ~PausedFileOpen() {
-        if (NiFile::GetFileCreateFunc() == &Create) NiFile::SetFileCreateFunc(s_previous);
+        if (NiFile::GetFileCreateFunc() == &Create)
+            NiFile::SetFileCreateFunc(s_previous);
     }
     PausedFileOpen(const PausedFileOpen&) = delete;
     PausedFileOpen& operator=(const PausedFileOpen&) = delete;
 
 private:
     static NiFile* Create(const char* path, NiFile::OpenMode mode, unsigned int bufferSize) {
-        if (path && std::string(path).find(s_name) != std::string::npos) s_gate->WaitOpen();
+        if (path && std::string(path).find(s_name) != std::string::npos)
+            s_gate->WaitOpen();
         return s_previous(path, mode, bufferSize);
     }
     static inline std::string s_name;
@@ -153,7 +157,8 @@ private:
 // Pumps the completion queue until done() or about ten seconds have passed.
 inline bool PumpUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 10000; ++i) {
-        if (done()) return true;
+        if (done())
+            return true;
         IOThreadManager::GetInstance()->ProcessCompleted(0.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

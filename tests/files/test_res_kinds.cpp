@@ -8,8 +8,8 @@
 #include "files/NifRes.h"
 #include "files/TextureMergeRes.h"
 #include "files/TextureRes.h"
-#include "platform/engine/images/NiDevImageConverter.h"
 #include "platform/engine/files/NiFileTestHooks.h"
+#include "platform/engine/images/NiDevImageConverter.h"
 #include "platform/engine/images/NiPNGReader.h"
 #include "platform/engine/images/NiPixelData.h"
 #include "platform/win/WinTestHooks.h"
@@ -26,7 +26,8 @@ protected:
         NiDevImageConverter* converter = new NiDevImageConverter;
         converter->AddReader(new NiPNGReader);
         NiImageConverter::SetImageConverter(converter);
-        for (const char* folder : {"data", "kfm\\other", "kfm\\anims"}) folder_.MakeFolder(folder);
+        for (const char* folder : {"data", "kfm\\other", "kfm\\anims"})
+            folder_.MakeFolder(folder);
         ASSERT_TRUE(WinTest::SetCurrentDirectory(folder_.WindowsPath().c_str()));
     }
     void TearDown() override {
@@ -137,8 +138,10 @@ std::vector<uint8_t> FirstPixel(TextureRes* res, unsigned int* width = nullptr) 
     NiTexturingProperty* property = res->GetTexturingProperty();
     auto* texture = property ? NiDynamicCast(NiSourceTexture, property->GetBaseTexture()) : nullptr;
     NiPixelData* pixels = texture ? texture->GetSourcePixelData() : nullptr;
-    if (!pixels) return {};
-    if (width) *width = pixels->GetWidth(0);
+    if (!pixels)
+        return {};
+    if (width)
+        *width = pixels->GetWidth(0);
     const uint8_t* p = pixels->GetPixels(0);
     return std::vector<uint8_t>(p, p + pixels->GetPixelStride());
 }
@@ -156,12 +159,10 @@ TEST_F(ResourceKinds, MergedTexturesBlendOnlyWhatBothImagesHold) {
         std::vector<uint8_t> pixel;
         unsigned int width;
     } cases[] = {
-        {"red.png+blue.png", blended, 2},
-        {"red.png++blue.png", blended, 2},
+        {"red.png+blue.png", blended, 2},  {"red.png++blue.png", blended, 2},
         {"red.png+small.png", blended, 2},  // the shared 1 x 1 corner only
         {"red.png+flat.png", red, 2},       // a 24-bit image is not blended
-        {"red.png+gone.png", red, 2},
-        {"red.png", red, 2},
+        {"red.png+gone.png", red, 2},      {"red.png", red, 2},
         {"gone.png+blue.png", {}, 0},
     };
     for (const auto& test : cases) {
@@ -248,9 +249,9 @@ TEST_F(AnimatedModels, MissingFilesLeaveAResourceWithoutContentThatStillFinishes
     EXPECT_EQ(copy->GetNIFRoot(), nullptr);
 
     EXPECT_EQ(CacheLog(), (std::vector<std::string>{"4 4 Error getting sequence 0 from kfm\\absent.kfm failed\n",
-                                                   "0 2 IO Thread is going to Load kfm\\gone.kfm\n",
-                                                   "4 4 Error Loading KFM from kfm\\gone.kfm failed\n",
-                                                   "0 2 IO Thread finish Loading kfm\\gone.kfm\n"}));
+                                                    "0 2 IO Thread is going to Load kfm\\gone.kfm\n",
+                                                    "4 4 Error Loading KFM from kfm\\gone.kfm failed\n",
+                                                    "0 2 IO Thread finish Loading kfm\\gone.kfm\n"}));
 }
 
 TEST_F(AnimatedModels, ASequenceIsReadOnceAndEveryRequestGetsItsOwnCopy) {

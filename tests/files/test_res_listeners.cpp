@@ -28,10 +28,10 @@ TEST_F(Listeners, ModelsTellEveryListenerThenRunCommandsThenEmptyTheList) {
                                              "2.commands:missing.nif:1", "1.commands:missing.nif:1"}));
     EXPECT_TRUE(res->GetListeners().empty());
     // A file that does not load reports twice, and the resource has no root.
-    EXPECT_EQ(CacheLog(), (std::vector<std::string>{"0 2 IO Thread is going to Load missing.nif\n",
-                                                   "4 4 Error Loading nif from missing.nif failed\n",
-                                                   "4 4 Error Loading nif from missing.nif failed\n",
-                                                   "0 2 IO Thread finish Loading missing.nif\n"}));
+    EXPECT_EQ(CacheLog(),
+              (std::vector<std::string>{
+                  "0 2 IO Thread is going to Load missing.nif\n", "4 4 Error Loading nif from missing.nif failed\n",
+                  "4 4 Error Loading nif from missing.nif failed\n", "0 2 IO Thread finish Loading missing.nif\n"}));
     EXPECT_EQ(static_cast<NifRes*>(res)->GetRoot(), nullptr);
     EXPECT_EQ(static_cast<NifRes*>(res)->CloneScene(), nullptr);
 }

@@ -40,9 +40,9 @@ TEST_F(ResourceManagerTest, WhereIsAsksTheDiskFirst) {
         int32_t where;
         bool exists;
     };
-    for (const Case& c : {Case{"data\\disk.txt", 1, true}, Case{"data\\pack.txt", 2, true},
-                          Case{"Data/Pack.TXT", 2, true}, Case{"data\\both.txt", 1, true},
-                          Case{"data\\none.txt", 0, false}, Case{nullptr, 0, false}}) {
+    for (const Case& c :
+         {Case{"data\\disk.txt", 1, true}, Case{"data\\pack.txt", 2, true}, Case{"Data/Pack.TXT", 2, true},
+          Case{"data\\both.txt", 1, true}, Case{"data\\none.txt", 0, false}, Case{nullptr, 0, false}}) {
         SCOPED_TRACE(c.name ? c.name : "null");
         EXPECT_EQ(resource.WhereIs(c.name), c.where);
         EXPECT_EQ(resource.Exists(c.name), c.exists);
@@ -89,13 +89,17 @@ TEST_F(ResourceManagerTest, NullFilesAndModesWithoutFlagsGiveNothing) {
     resource.Close(nullptr);
 
     // A mode without "r", "w" or "t" opens nothing and takes no object from the pools.
-    for (const char* mode : {"a", "", "b"}) EXPECT_EQ(resource.Open("data\\disk.txt", mode), nullptr);
+    for (const char* mode : {"a", "", "b"})
+        EXPECT_EQ(resource.Open("data\\disk.txt", mode), nullptr);
     EXPECT_EQ(resource.Open("data\\disk.txt", nullptr), nullptr);
     std::vector<CVFile*> disk;
-    for (int i = 0; i < PackFileSystem::kDiskPoolSize; ++i) disk.push_back(resource.Open("data\\disk.txt", "r"));
-    for (CVFile* file : disk) EXPECT_NE(file, nullptr);
+    for (int i = 0; i < PackFileSystem::kDiskPoolSize; ++i)
+        disk.push_back(resource.Open("data\\disk.txt", "r"));
+    for (CVFile* file : disk)
+        EXPECT_NE(file, nullptr);
     EXPECT_EQ(resource.Open("data\\disk.txt", "r"), nullptr);
-    for (CVFile* file : disk) resource.Close(file);
+    for (CVFile* file : disk)
+        resource.Close(file);
 }
 
 TEST_F(ResourceManagerTest, PackedDataServesOnlyPackEntriesAndHoldsItsFileUntilCloseAll) {
@@ -189,9 +193,10 @@ TEST_F(LoadNiStreamTest, LoadsFromPackOrDiskAndLooksBesideTheModel) {
         const char* note;
         std::string folder;
     };
-    for (const Case& c : {Case{"Data/Models/packed.nif", "from the pack", "Data\\Models\\"},
-                          Case{work_.Root() + "Data\\Models\\Packed.NIF", "from the pack", work_.Root() + "Data\\Models\\"},
-                          Case{"data\\loose\\disk.nif", "from the disk", "data\\loose\\"}}) {
+    for (const Case& c :
+         {Case{"Data/Models/packed.nif", "from the pack", "Data\\Models\\"},
+          Case{work_.Root() + "Data\\Models\\Packed.NIF", "from the pack", work_.Root() + "Data\\Models\\"},
+          Case{"data\\loose\\disk.nif", "from the disk", "data\\loose\\"}}) {
         SCOPED_TRACE(c.path);
         NiStream stream;
         ASSERT_TRUE(resource.LoadNiStream(c.path.c_str(), &stream));

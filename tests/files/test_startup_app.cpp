@@ -9,13 +9,13 @@
 
 #include "app/EngineLibraries.h"
 #include "files/GfxExternalAssetNIFHandler.h"
+#include "platform/engine/core/NiExtraData.h"
+#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/shaders/NSBShaderLibrary.h"
 #include "platform/engine/shaders/NSFShaderParser.h"
 #include "platform/engine/shaders/NiD3DShaderProgramFactory.h"
-#include "platform/engine/core/NiExtraData.h"
 #include "platform/engine/shaders/NiShaderFactory.h"
 #include "platform/engine/shaders/NiShaderTestHooks.h"
-#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/stream/NiStream.h"
 #include "tests/app/test_gameapp_fixture.h"
 #include "tests/files/PackWorkFolder.h"
@@ -90,7 +90,8 @@ TEST_F(StartUpFromPacks, EngineFilesOpenThroughTheHookIntoThePack) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetValue(), NiFixedString("packed model"));
 
-    NiPointer<NiSourceTexture> texture = NiSourceTexture::Create((folder_.WindowsPath("data") + "\\textures\\tiny.bmp").c_str());
+    NiPointer<NiSourceTexture> texture =
+        NiSourceTexture::Create((folder_.WindowsPath("data") + "\\textures\\tiny.bmp").c_str());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWidth(), 2u);
 }
@@ -98,7 +99,8 @@ TEST_F(StartUpFromPacks, EngineFilesOpenThroughTheHookIntoThePack) {
 TEST_F(StartUpFromPacks, InitRegistersTheGamesHandlersAndReleaseTakesThemDown) {
     ASSERT_NE(Start(), nullptr);
     ASSERT_NE(GetExternalAssetHandlerFactory(), nullptr);
-    EXPECT_NE(dynamic_cast<GfxExternalAssetNIFHandler*>(GetExternalAssetHandlerFactory()->GetPersistent("NIF")), nullptr);
+    EXPECT_NE(dynamic_cast<GfxExternalAssetNIFHandler*>(GetExternalAssetHandlerFactory()->GetPersistent("NIF")),
+              nullptr);
     EXPECT_NE(GetVFileSystem(), nullptr);
 
     app_->Release();

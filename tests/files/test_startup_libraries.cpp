@@ -16,11 +16,11 @@
 namespace {
 
 const std::vector<std::string> kPropertyInterfaceKeys = {
-    "NiActorComponent",  "NiCameraComponent",     "NiGeneralComponent",        "NiInheritedTransformationComponent",
+    "NiActorComponent", "NiCameraComponent",     "NiGeneralComponent",        "NiInheritedTransformationComponent",
     "NiLightComponent", "NiSceneGraphComponent", "NiTransformationComponent", "NiGeneralEntity"};
 
-const std::vector<std::string> kStaticDataGroups = {"commands",       "scene root pointer", "streaming ascii",
-                                                    "components",     "property types",     "interfaces",
+const std::vector<std::string> kStaticDataGroups = {"commands",         "scene root pointer", "streaming ascii",
+                                                    "components",       "property types",     "interfaces",
                                                     "standard handlers"};
 
 class EntityLibrariesTest : public assettest::ResourceTest {
@@ -34,7 +34,8 @@ protected:
     static std::vector<std::string> EntityLogEntries() {
         std::vector<std::string> entries;
         for (const std::string& entry : NiTestCallLogGet())
-            if (entry.starts_with("entity ")) entries.push_back(entry);
+            if (entry.starts_with("entity "))
+                entries.push_back(entry);
         return entries;
     }
 };
@@ -48,7 +49,8 @@ TEST_F(EntityLibrariesTest, StartUpRegistersEveryClassOnceAndMakesTheFileSystem)
     InitEntityLibraries();
     ASSERT_NE(GetExternalAssetHandlerFactory(), nullptr);
     EXPECT_EQ(GetExternalAssetHandlerFactory()->GetRegistrationCount(), 3u);
-    for (const char* key : {"KF", "NIF", "KFM"}) EXPECT_TRUE(GetExternalAssetHandlerFactory()->IsRegistered(key)) << key;
+    for (const char* key : {"KF", "NIF", "KFM"})
+        EXPECT_TRUE(GetExternalAssetHandlerFactory()->IsRegistered(key)) << key;
     NiEntityStreamingFactory* streaming = GetEntityStreamingFactory();
     NiEntityPropertyInterfaceFactory* properties = GetEntityPropertyInterfaceFactory();
     ASSERT_NE(streaming, nullptr);
@@ -78,9 +80,11 @@ TEST_F(EntityLibrariesTest, StaticDataStartsAndStopsInTheEngineOrder) {
     InitEntityLibraries();
     ShutdownEntityLibraries();
     std::vector<std::string> expected = {"entity init general entity"};
-    for (const std::string& group : kStaticDataGroups) expected.push_back("entity init " + group);
+    for (const std::string& group : kStaticDataGroups)
+        expected.push_back("entity init " + group);
     expected.push_back("entity shutdown general entity");
-    for (const std::string& group : kStaticDataGroups) expected.push_back("entity shutdown " + group);
+    for (const std::string& group : kStaticDataGroups)
+        expected.push_back("entity shutdown " + group);
     EXPECT_EQ(EntityLogEntries(), expected);
 
     EXPECT_EQ(GetEntityStreamingFactory(), nullptr);

@@ -21,7 +21,8 @@ public:
 
 std::string Hundred() {
     std::string bytes;
-    for (int i = 0; i < 100; ++i) bytes.push_back(static_cast<char>(i));
+    for (int i = 0; i < 100; ++i)
+        bytes.push_back(static_cast<char>(i));
     return bytes;
 }
 
@@ -40,7 +41,8 @@ protected:
     static std::string ReadAll(NiFile& file) {
         std::string out;
         char chunk[7];
-        for (unsigned int n; (n = file.Read(chunk, sizeof chunk)) > 0;) out.append(chunk, n);
+        for (unsigned int n; (n = file.Read(chunk, sizeof chunk)) > 0;)
+            out.append(chunk, n);
         return out;
     }
 
@@ -65,7 +67,8 @@ TEST_F(VFileHookTest, EngineOpensGoThroughTheFileSystem) {
         EXPECT_EQ(NiFile::Access(c.path, NiFile::READ_ONLY), c.good);
     }
     // Every file object went back to its pool.
-    for (int i = 0; i < PackFileSystem::kDiskPoolSize; ++i) EXPECT_NE(fs_->OpenVFile("data\\disk.txt", kVFileRead), nullptr);
+    for (int i = 0; i < PackFileSystem::kDiskPoolSize; ++i)
+        EXPECT_NE(fs_->OpenVFile("data\\disk.txt", kVFileRead), nullptr);
     fs_->CloseAll();
 }
 
@@ -111,8 +114,12 @@ TEST_F(VFileHookTest, SeeksOutsideTheBufferMoveTheFile) {
         int nextByte;  // -1: nothing left to read
     };
     const Case cases[] = {
-        {20, NiFile::ms_iSeekSet, 20, 20},  {50, NiFile::ms_iSeekCur, 71, 71}, {-60, NiFile::ms_iSeekCur, 12, 12},
-        {0, NiFile::ms_iSeekEnd, 100, -1},  {0, 3, 100, -1},                   {95, NiFile::ms_iSeekSet, 95, 95},
+        {20, NiFile::ms_iSeekSet, 20, 20},
+        {50, NiFile::ms_iSeekCur, 71, 71},
+        {-60, NiFile::ms_iSeekCur, 12, 12},
+        {0, NiFile::ms_iSeekEnd, 100, -1},
+        {0, 3, 100, -1},
+        {95, NiFile::ms_iSeekSet, 95, 95},
     };
     ProbedVFile file("data\\hundred.bin", NiFile::READ_ONLY, 16);
     for (const Case& c : cases) {

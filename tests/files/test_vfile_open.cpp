@@ -17,7 +17,8 @@ namespace {
 // 598 characters in folders of 58, since a host file name has at most 255.
 std::string LongName() {
     std::string name;
-    for (int i = 0; i < 10; ++i) name += std::string(58, 'n') + "\\";
+    for (int i = 0; i < 10; ++i)
+        name += std::string(58, 'n') + "\\";
     return name + "long.txt";
 }
 
@@ -38,7 +39,8 @@ protected:
     }
 
     std::string ReadAndClose(CVFile* file) {
-        if (!file) return "<null>";
+        if (!file)
+            return "<null>";
         std::string bytes = pettest::ReadRest(*file);
         file->Close();
         return bytes;
@@ -57,7 +59,8 @@ TEST_F(VFileTest, OpensFromThePackOrTheDisk) {
     };
     const std::string root = work_.Root();
     std::string upperRoot = root;
-    for (char& c : upperRoot) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    for (char& c : upperRoot)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     const std::vector<Case> cases = {
         {root + "data\\a.nif", kVFileRead, "nif from pack", "data\\a.nif"},
         {upperRoot + "DATA\\A.NIF", kVFileRead, "nif from pack", "data\\a.nif"},
@@ -102,11 +105,16 @@ TEST_F(VFileTest, ExistenceAsksTheIndexWithoutStrippingTheRoot) {
         bool exists;
     };
     const std::vector<Case> cases = {
-        {"data\\a.nif", 1, true},         {"DATA/A.NIF", 1, true},
-        {work_.Root() + "data\\a.nif", 1, false}, {work_.Root() + "data\\a.nif", 2, true},
-        {"data\\pack.txt", 2, false},     {"data\\pack.txt", 3, true},
-        {"data\\disk.txt", 1, false},     {"data\\disk.txt", 3, true},
-        {"data\\missing.txt", 3, false},  {"data\\a.nif", 0, false},
+        {"data\\a.nif", 1, true},
+        {"DATA/A.NIF", 1, true},
+        {work_.Root() + "data\\a.nif", 1, false},
+        {work_.Root() + "data\\a.nif", 2, true},
+        {"data\\pack.txt", 2, false},
+        {"data\\pack.txt", 3, true},
+        {"data\\disk.txt", 1, false},
+        {"data\\disk.txt", 3, true},
+        {"data\\missing.txt", 3, false},
+        {"data\\a.nif", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " flags " + std::to_string(c.flags));
@@ -147,7 +155,8 @@ TEST_F(VFileTest, TheDiskPoolHoldsTenFiles) {
     EXPECT_EQ(ReadAndClose(fs_->OpenVFile("data\\pack.txt", kVFileRead)), "only in the pack");
     open[4]->Close();
     EXPECT_EQ(fs_->OpenVFile("data\\disk.txt", kVFileRead), open[4]);
-    for (CVFile* file : open) file->Close();
+    for (CVFile* file : open)
+        file->Close();
 }
 
 TEST_F(VFileTest, AFullPackPoolFallsBackToTheDisk) {
@@ -169,7 +178,8 @@ TEST_F(VFileTest, AFullPackPoolFallsBackToTheDisk) {
     open[0]->Close();
     EXPECT_EQ(ReadAndClose(fs_->OpenVFile("data\\pack.txt", kVFileRead)), "only in the pack");
     fs_->CloseAll();
-    for (int i = 0; i < PackFileSystem::kPackPoolSize; ++i) EXPECT_TRUE(fs_->GetFreeFile(true));
+    for (int i = 0; i < PackFileSystem::kPackPoolSize; ++i)
+        EXPECT_TRUE(fs_->GetFreeFile(true));
 }
 
 TEST_F(VFileTest, TwoOpensOfOneEntryKeepTheirOwnPositions) {
@@ -201,9 +211,14 @@ TEST_F(VFileTest, SeeksAndSizes) {
         int32_t diskPosition;
     };
     const std::vector<Case> cases = {
-        {3, kVFileSeekStart, 3, 3},   {2, kVFileSeekCurrent, 5, 5},   {-1, kVFileSeekCurrent, 4, 4},
-        {0, kVFileSeekEnd, 13, 12},   {0, 8, 13, 12},                 {2, kVFileSeekEnd, 11, 14},
-        {-2, kVFileSeekEnd, 15, 10},  {0, kVFileSeekStart, 0, 0},
+        {3, kVFileSeekStart, 3, 3},
+        {2, kVFileSeekCurrent, 5, 5},
+        {-1, kVFileSeekCurrent, 4, 4},
+        {0, kVFileSeekEnd, 13, 12},
+        {0, 8, 13, 12},
+        {2, kVFileSeekEnd, 11, 14},
+        {-2, kVFileSeekEnd, 15, 10},
+        {0, kVFileSeekStart, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("offset " + std::to_string(c.offset) + " origin " + std::to_string(c.origin));

@@ -35,7 +35,7 @@ TEST_F(ShaderRootTest, IsTheExecutablesFolderOrItsParent) {
         const char* root;
     };
     const Case cases[] = {
-        {"D:\\Game\\bin\\pet.exe", "D:\\Game\\"},        // no "Shader" beside it
+        {"D:\\Game\\bin\\pet.exe", "D:\\Game\\"},         // no "Shader" beside it
         {"D:\\Tools\\bin\\pet.exe", "D:\\Tools\\bin\\"},  // "Shader" beside it
         {"D:\\pet.exe", "D:\\"},                          // no folder above to go to
     };

@@ -14,14 +14,16 @@ namespace {
 
 std::string Counting(int count) {
     std::string bytes;
-    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>(i));
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<char>(i));
     return bytes;
 }
 
 // A 259-character name in folders, since a host file name has at most 255.
 std::string LongestName() {
     std::string name;
-    for (int i = 0; i < 5; ++i) name += std::string(50, 'w') + "\\";
+    for (int i = 0; i < 5; ++i)
+        name += std::string(50, 'w') + "\\";
     return name + "x.nf";
 }
 

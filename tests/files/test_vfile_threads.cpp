@@ -35,8 +35,10 @@ TEST(VFileThreads, ConcurrentOpensReadTheirOwnBytes) {
         for (int round = 0; round < 150; ++round) {
             const size_t pick = (round * 7 + seed * 5) % names.size();
             CVFile* file = fs.OpenVFile(names[pick].c_str(), kVFileRead);
-            if (!file || pettest::ReadRest(*file) != entries[pick].second) ++wrong;
-            if (file) file->Close();
+            if (!file || pettest::ReadRest(*file) != entries[pick].second)
+                ++wrong;
+            if (file)
+                file->Close();
         }
     };
     std::thread loader(worker, 1);

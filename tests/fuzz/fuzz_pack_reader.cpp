@@ -33,7 +33,8 @@ const std::string& ArchivePath() {
 
 bool WriteArchive(const uint8_t* data, size_t size) {
     FILE* file = std::fopen(ArchivePath().c_str(), "wb");
-    if (!file) return false;
+    if (!file)
+        return false;
     const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && written;
 }
@@ -41,26 +42,35 @@ bool WriteArchive(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!WriteArchive(data, size)) return 0;
+    if (!WriteArchive(data, size))
+        return 0;
     PackArchiveReader reader;
     // A rooted path: the host path itself, on drive C:.
-    if (!reader.Open(ArchivePath().c_str())) return 0;
+    if (!reader.Open(ArchivePath().c_str()))
+        return 0;
 
     PackIndexRecord record;
     int records = 0;
-    for (bool more = reader.FirstEntry(record); more && records < kMaxRecords; more = reader.NextEntry(record), ++records) {
-        if (record.name.size() > static_cast<size_t>(PackArchiveReader::kMaxNameLength)) std::abort();
-        if (!reader.EntryDataFits(record) || record.uncompressedSize > kMaxInflatedSize) continue;
+    for (bool more = reader.FirstEntry(record); more && records < kMaxRecords;
+         more = reader.NextEntry(record), ++records) {
+        if (record.name.size() > static_cast<size_t>(PackArchiveReader::kMaxNameLength))
+            std::abort();
+        if (!reader.EntryDataFits(record) || record.uncompressedSize > kMaxInflatedSize)
+            continue;
 
         std::vector<unsigned char> out(record.uncompressedSize + 1);
-        const bool inflated = reader.ReadEntryData(out.data(), record.uncompressedSize, record.dataOffset, record.compressedSize);
+        const bool inflated =
+            reader.ReadEntryData(out.data(), record.uncompressedSize, record.dataOffset, record.compressedSize);
 
         std::vector<unsigned char> expected(record.uncompressedSize + 1);
         uLongf length = record.uncompressedSize;
-        const bool zlibInflated = uncompress(expected.data(), &length, data + record.dataOffset, record.compressedSize) == Z_OK &&
-                                  length == record.uncompressedSize;
-        if (zlibInflated && !inflated) std::abort();
-        if (inflated && zlibInflated && std::memcmp(out.data(), expected.data(), record.uncompressedSize) != 0) std::abort();
+        const bool zlibInflated =
+            uncompress(expected.data(), &length, data + record.dataOffset, record.compressedSize) == Z_OK &&
+            length == record.uncompressedSize;
+        if (zlibInflated && !inflated)
+            std::abort();
+        if (inflated && zlibInflated && std::memcmp(out.data(), expected.data(), record.uncompressedSize) != 0)
+            std::abort();
     }
     return 0;
 }

@@ -4,8 +4,7 @@
 
 namespace navtest {
 
-TestMesh::TestMesh(const std::vector<Triangle>& triangles, const GFX::Rect2D& sector)
-{
+TestMesh::TestMesh(const std::vector<Triangle>& triangles, const GFX::Rect2D& sector) {
     mesh.SetDatabase(&db);
     db.AddSectorRect(sector, 800.0f, 800.0f);
     for (const Triangle& t : triangles)
@@ -14,15 +13,13 @@ TestMesh::TestMesh(const std::vector<Triangle>& triangles, const GFX::Rect2D& se
     mesh.ConnectCells(0);
 }
 
-NiPoint3 HeightField::QuadCentre(int column, int row) const
-{
+NiPoint3 HeightField::QuadCentre(int column, int row) const {
     const float x = X(column) + 0.5f * size;
     const float y = Y(row) + 0.5f * size;
     return NiPoint3(x, y, height(x, y));
 }
 
-std::vector<Triangle> HeightField::Triangles() const
-{
+std::vector<Triangle> HeightField::Triangles() const {
     std::vector<Triangle> out;
     out.reserve(static_cast<size_t>(columns) * rows * 2);
     for (int r = 0; r < rows; ++r) {
@@ -40,6 +37,8 @@ std::vector<Triangle> HeightField::Triangles() const
     return out;
 }
 
-float Hills(float x, float y) { return 120.0f * std::sin(x * 0.004f) * std::cos(y * 0.003f) + 40.0f * std::sin(y * 0.011f); }
+float Hills(float x, float y) {
+    return 120.0f * std::sin(x * 0.004f) * std::cos(y * 0.003f) + 40.0f * std::sin(y * 0.011f);
+}
 
 }  // namespace navtest

@@ -9,8 +9,7 @@
 
 namespace navtest {
 
-HeightField ObstacleTerrain(int quads, float size, uint32_t seed)
-{
+HeightField ObstacleTerrain(int quads, float size, uint32_t seed) {
     auto holes = std::make_shared<std::vector<bool>>(static_cast<size_t>(quads) * quads, false);
     auto cut = [&](int c0, int r0, int c1, int r1) {
         for (int r = std::max(r0, 0); r < std::min(r1, quads); ++r)
@@ -50,8 +49,7 @@ HeightField ObstacleTerrain(int quads, float size, uint32_t seed)
     return field;
 }
 
-GFX::Rect2D SectorAround(const std::vector<Triangle>& triangles)
-{
+GFX::Rect2D SectorAround(const std::vector<Triangle>& triangles) {
     NiPoint3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
     for (const Triangle& t : triangles) {
         for (const NiPoint3& p : {t.a, t.b, t.c}) {
@@ -67,8 +65,7 @@ GFX::Rect2D SectorAround(const std::vector<Triangle>& triangles)
     return {centre.x - 2.0f * radius, centre.x + 2.0f * radius, centre.y - 2.0f * radius, centre.y + 2.0f * radius};
 }
 
-std::vector<NiPoint3> PointsOnLargestComponent(const NavMesh& mesh, size_t count, uint32_t seed)
-{
+std::vector<NiPoint3> PointsOnLargestComponent(const NavMesh& mesh, size_t count, uint32_t seed) {
     const NavCellList& cells = mesh.GetCells();
     std::vector<int> component(cells.size(), -1);
     std::vector<uint32_t> largest, current, stack;

@@ -3,13 +3,12 @@
 #include <map>
 #include <tuple>
 
-#include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/engine/core/NiMemory.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
 
 namespace navtest {
 
-NiTriShapePtr MakeShape(const std::vector<Triangle>& triangles, bool withMaterial)
-{
+NiTriShapePtr MakeShape(const std::vector<Triangle>& triangles, bool withMaterial) {
     std::map<std::tuple<float, float, float>, unsigned short> index;
     std::vector<NiPoint3> vertices;
     std::vector<unsigned short> list;
@@ -37,8 +36,7 @@ NiTriShapePtr MakeShape(const std::vector<Triangle>& triangles, bool withMateria
     return shape;
 }
 
-NiNodePtr MakeTerrain(const std::vector<NiAVObject*>& children)
-{
+NiNodePtr MakeTerrain(const std::vector<NiAVObject*>& children) {
     NiNodePtr terrain = new NiNode;
     terrain->SetName("terrain");
     for (NiAVObject* child : children)

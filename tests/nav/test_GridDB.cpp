@@ -18,8 +18,7 @@ using GFX::NavMeshDB;
 using GFX::Rect2D;
 
 // The (column, row) of every cell in a list.
-std::vector<std::pair<int, int>> Positions(const NavMeshDB& grid, const std::vector<GFX::GridDBCell*>& cells)
-{
+std::vector<std::pair<int, int>> Positions(const NavMeshDB& grid, const std::vector<GFX::GridDBCell*>& cells) {
     std::vector<std::pair<int, int>> out;
     for (GFX::GridDBCell* cell : cells)
         for (int c = 0; c < grid.GetColumns(); ++c)
@@ -31,8 +30,7 @@ std::vector<std::pair<int, int>> Positions(const NavMeshDB& grid, const std::vec
 
 using Cells = std::vector<std::pair<int, int>>;
 
-TEST(GridDB, TableSizeIsTheCeilingOfTheSpan)
-{
+TEST(GridDB, TableSizeIsTheCeilingOfTheSpan) {
     struct Case {
         float width;
         int columns;
@@ -45,8 +43,7 @@ TEST(GridDB, TableSizeIsTheCeilingOfTheSpan)
     }
 }
 
-TEST(GridDB, GetCellIsHalfOpenAndClampsTheLastCell)
-{
+TEST(GridDB, GetCellIsHalfOpenAndClampsTheLastCell) {
     NavMeshDB grid;
     grid.SetBounds({-1000.0f, 1400.0f, 0.0f, 1600.0f}, 800.0f);
     GFX::GridDBCell* cell = nullptr;
@@ -67,8 +64,7 @@ TEST(GridDB, GetCellIsHalfOpenAndClampsTheLastCell)
     EXPECT_FALSE(grid.GetCell(1e30f, nan, cell));
 }
 
-TEST(GridDB, GetCellsInRectClampsAndTouchingCounts)
-{
+TEST(GridDB, GetCellsInRectClampsAndTouchingCounts) {
     struct Case {
         const char* what;
         Rect2D sector;
@@ -95,8 +91,7 @@ TEST(GridDB, GetCellsInRectClampsAndTouchingCounts)
     }
 }
 
-TEST(GridDB, TriangleRasterisationKeepsCellsItsAreaReaches)
-{
+TEST(GridDB, TriangleRasterisationKeepsCellsItsAreaReaches) {
     NavMeshDB grid;
     grid.SetBounds({0, 2400, 0, 2400}, 800.0f);
     struct Case {
@@ -129,8 +124,7 @@ TEST(GridDB, TriangleRasterisationKeepsCellsItsAreaReaches)
     EXPECT_EQ(Positions(grid, cells), (Cells{{0, 0}}));
 }
 
-TEST(GridDB, AbsurdBoundsBuildNoTable)
-{
+TEST(GridDB, AbsurdBoundsBuildNoTable) {
     for (const float width : {1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         NavMeshDB grid;
         grid.SetBounds({0.0f, width, 0.0f, 800.0f}, 800.0f);
@@ -142,8 +136,7 @@ TEST(GridDB, AbsurdBoundsBuildNoTable)
     }
 }
 
-TEST(WorldDB, FindSectorIsStrictWhileTheGridIsHalfOpen)
-{
+TEST(WorldDB, FindSectorIsStrictWhileTheGridIsHalfOpen) {
     GFX::WorldDB db;
     db.AddSectorRect({0, 1600, 0, 1600}, 800.0f, 800.0f);
     db.AddSectorRect({1000, 3000, 0, 1600}, 800.0f, 800.0f);
@@ -162,8 +155,7 @@ class TwoQuads : public ::testing::Test {
 protected:
     TwoQuads() : mesh_(Field().Triangles(), {-800, 800, -800, 800}) {}
 
-    static navtest::HeightField Field()
-    {
+    static navtest::HeightField Field() {
         navtest::HeightField f;
         f.columns = 2;
         f.size = 10.0f;
@@ -173,8 +165,7 @@ protected:
     navtest::TestMesh mesh_;
 };
 
-TEST_F(TwoQuads, TrianglesSpanningSectorsAreFiledInEach)
-{
+TEST_F(TwoQuads, TrianglesSpanningSectorsAreFiledInEach) {
     GFX::WorldDB db;
     db.AddSectorRect({-800, 5, -800, 800}, 800.0f, 800.0f);
     db.AddSectorRect({5, 800, -800, 800}, 800.0f, 800.0f);
@@ -182,13 +173,12 @@ TEST_F(TwoQuads, TrianglesSpanningSectorsAreFiledInEach)
     std::vector<uint32_t> left, right;
     db.QueryRect(0, {-800, 4, -800, 800}, left);
     db.QueryRect(0, {6, 800, -800, 800}, right);
-    EXPECT_EQ(left, (std::vector<uint32_t>{0, 1}));            // quad 0 lies up to x = 10
-    EXPECT_EQ(right, (std::vector<uint32_t>{0, 1, 2, 3}));     // quad 0 touches x >= 5 too
+    EXPECT_EQ(left, (std::vector<uint32_t>{0, 1}));         // quad 0 lies up to x = 10
+    EXPECT_EQ(right, (std::vector<uint32_t>{0, 1, 2, 3}));  // quad 0 touches x >= 5 too
     EXPECT_EQ(db.GetNavShared().count, 4u);
 }
 
-TEST_F(TwoQuads, VisitGenerationsReportEachTriangleOnce)
-{
+TEST_F(TwoQuads, VisitGenerationsReportEachTriangleOnce) {
     std::vector<uint32_t> found;
     const Rect2D all{-100, 100, -100, 100};
     mesh_.db.QueryRect(0, all, found);
@@ -209,8 +199,7 @@ TEST_F(TwoQuads, VisitGenerationsReportEachTriangleOnce)
     EXPECT_FALSE(mesh_.db.QueryPoint(2, NiPoint3(5, 2, 5), 100.0f, found, hits, true));
 }
 
-TEST_F(TwoQuads, PointQueryRadiusAndDirection)
-{
+TEST_F(TwoQuads, PointQueryRadiusAndDirection) {
     // (3, 1) lies in triangle 0 of quad 0 only.
     struct Case {
         float z;
@@ -242,8 +231,7 @@ TEST_F(TwoQuads, PointQueryRadiusAndDirection)
     EXPECT_EQ(mesh_.db.GetNavShared().stamps[0], mesh_.db.GetNavShared().current);
 }
 
-TEST_F(TwoQuads, StampsWrapAfterTheLastGeneration)
-{
+TEST_F(TwoQuads, StampsWrapAfterTheLastGeneration) {
     GFX::NavMeshSharedData& shared = mesh_.db.GetNavShared();
     shared.current = 1;
     std::vector<uint32_t> found;

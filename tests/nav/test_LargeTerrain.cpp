@@ -14,13 +14,11 @@ namespace {
 
 using navtest::TestMesh;
 
-float Length3(const PathPoint& a, const PathPoint& b)
-{
+float Length3(const PathPoint& a, const PathPoint& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
-TEST(LargeTerrain, PathsBetweenRandomPointsAreWalkableLegs)
-{
+TEST(LargeTerrain, PathsBetweenRandomPointsAreWalkableLegs) {
     const navtest::HeightField field = navtest::ObstacleTerrain();
     const std::vector<navtest::Triangle> triangles = field.Triangles();
     ASSERT_GT(triangles.size(), 95000u);
@@ -67,8 +65,7 @@ TEST(LargeTerrain, PathsBetweenRandomPointsAreWalkableLegs)
     EXPECT_GT(straight, 3);
 }
 
-TEST(LargeTerrain, ThePathModelOverOneLargeShape)
-{
+TEST(LargeTerrain, ThePathModelOverOneLargeShape) {
     // 180 x 180 quads: close to the most triangles one shape can count.
     const std::vector<navtest::Triangle> triangles = navtest::ObstacleTerrain(180).Triangles();
     NiNodePtr terrain = navtest::MakeTerrain({navtest::MakeShape(triangles)});

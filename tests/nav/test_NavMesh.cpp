@@ -15,8 +15,7 @@ using navtest::HeightField;
 using navtest::TestMesh;
 using navtest::Triangle;
 
-NavCell MakeCell(const NiPoint3& a, const NiPoint3& b, const NiPoint3& c)
-{
+NavCell MakeCell(const NiPoint3& a, const NiPoint3& b, const NiPoint3& c) {
     NavCell cell(ToCellOrder(a), ToCellOrder(b), ToCellOrder(c));
     cell.Init();
     return cell;
@@ -25,8 +24,7 @@ NavCell MakeCell(const NiPoint3& a, const NiPoint3& b, const NiPoint3& c)
 // World (x, y) as a point of the cell plane.
 NavVec2 Flat(float x, float y) { return {y, x}; }
 
-TEST(NavCell, KeepsVectorsInCellOrder)
-{
+TEST(NavCell, KeepsVectorsInCellOrder) {
     const NavCell cell = MakeCell({10, 20, 30}, {0, 0, 0}, {1, 0, 0});
     EXPECT_EQ(cell.vertex[0].x, 20.0f);
     EXPECT_EQ(cell.vertex[0].y, 30.0f);
@@ -38,8 +36,7 @@ TEST(NavCell, KeepsVectorsInCellOrder)
     EXPECT_FLOAT_EQ(centre.z, 0.0f);
 }
 
-TEST(NavCell, PlaneHeightOnASlopeAndOnAWall)
-{
+TEST(NavCell, PlaneHeightOnASlopeAndOnAWall) {
     // z = 0.5 x + 2
     const NavCell slope = MakeCell({0, 0, 2}, {10, 0, 7}, {0, 10, 2});
     EXPECT_FLOAT_EQ(slope.HeightAt(3.0f, 4.0f), 4.0f);  // world (4, 3)
@@ -51,8 +48,7 @@ TEST(NavCell, PlaneHeightOnASlopeAndOnAWall)
     EXPECT_EQ(Length(degenerate.planeNormal), 0.0f);
 }
 
-TEST(NavCell, ContainmentFollowsTheWinding)
-{
+TEST(NavCell, ContainmentFollowsTheWinding) {
     NavCell ccw = MakeCell({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
     NavCell cw = MakeCell({0, 0, 0}, {0, 10, 0}, {10, 0, 0});
     EXPECT_TRUE(ccw.Contains2D(Flat(2, 2)));
@@ -71,8 +67,7 @@ TEST(NavCell, ContainmentFollowsTheWinding)
     EXPECT_EQ(wall, 0u);
 }
 
-TEST(EdgeLine, CrossingKinds)
-{
+TEST(EdgeLine, CrossingKinds) {
     struct Case {
         NavVec2 c, d;
         int result;
@@ -99,14 +94,13 @@ TEST(EdgeLine, CrossingKinds)
     }
 }
 
-TEST(NavCell, PullInsideAndProject)
-{
+TEST(NavCell, PullInsideAndProject) {
     // Centroid at world (2, 2); the border toward world (2, -10) lies at world y = 0.
     NavCell cell = MakeCell({0, 0, 0}, {6, 0, 0}, {0, 6, 0});
     NavVec2 outside = Flat(2, -10);
     EXPECT_TRUE(cell.PullInside(outside));
     EXPECT_FLOAT_EQ(outside.x, 2.0f + 0.9f * (0.0f - 2.0f));  // world y
-    EXPECT_FLOAT_EQ(outside.y, 2.0f);                          // world x
+    EXPECT_FLOAT_EQ(outside.y, 2.0f);                         // world x
 
     NavVec2 inside = Flat(1, 1);
     EXPECT_FALSE(cell.PullInside(inside));
@@ -119,8 +113,7 @@ TEST(NavCell, PullInsideAndProject)
     EXPECT_FLOAT_EQ(projected.z, 4.0f);
 }
 
-TEST(NavCell, TouchesRectWidensByEleventHundred)
-{
+TEST(NavCell, TouchesRectWidensByEleventHundred) {
     const NavCell cell = MakeCell({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
     EXPECT_TRUE(cell.TouchesRect(1100.0f, 1200.0f, 0.0f, 5.0f));
     EXPECT_FALSE(cell.TouchesRect(1110.5f, 1200.0f, 0.0f, 5.0f));
@@ -131,8 +124,7 @@ TEST(NavCell, TouchesRectWidensByEleventHundred)
     EXPECT_FALSE(huge.TouchesRect(0, 1, 0, 1));
 }
 
-TEST(NavMesh, CellsAndLinksOfAHandMadeMesh)
-{
+TEST(NavMesh, CellsAndLinksOfAHandMadeMesh) {
     // Two quads side by side: triangles 0, 1 (quad 0) and 2, 3 (quad 1).
     HeightField field;
     field.columns = 2;
@@ -163,8 +155,7 @@ TEST(NavMesh, CellsAndLinksOfAHandMadeMesh)
             EXPECT_EQ(m.Cell(i)->link[e], before[i][e]);
 }
 
-TEST(NavMesh, LinksNeedBitEqualVertices)
-{
+TEST(NavMesh, LinksNeedBitEqualVertices) {
     const float nudged = std::nextafter(10.0f, 11.0f);
     TestMesh m({{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {{0, 0, 0}, {nudged, 10, 0}, {0, 10, 0}}});
     EXPECT_EQ(m.Cell(0)->link[2], nullptr);
@@ -174,8 +165,7 @@ TEST(NavMesh, LinksNeedBitEqualVertices)
     EXPECT_EQ(signedZero.Cell(0)->link[2], signedZero.Cell(1));
 }
 
-TEST(NavMesh, AThirdCellOnOneEdgeOverwritesTheNeighboursLink)
-{
+TEST(NavMesh, AThirdCellOnOneEdgeOverwritesTheNeighboursLink) {
     TestMesh m({{{0, 0, 0}, {10, 0, 0}, {5, 10, 0}},
                 {{10, 0, 0}, {0, 0, 0}, {5, -10, 0}},
                 {{0, 0, 0}, {10, 0, 0}, {5, 10, 8}}});
@@ -189,8 +179,7 @@ class StackedMesh : public ::testing::Test {
 protected:
     StackedMesh() : m_(Triangles()) {}
 
-    static std::vector<Triangle> Triangles()
-    {
+    static std::vector<Triangle> Triangles() {
         HeightField ground;
         ground.columns = 4;
         ground.rows = 4;
@@ -206,8 +195,7 @@ protected:
     TestMesh m_;
 };
 
-TEST_F(StackedMesh, TheCellBelowIsTheOneNearestInHeight)
-{
+TEST_F(StackedMesh, TheCellBelowIsTheOneNearestInHeight) {
     bool found = false;
     NavCell* low = m_.mesh.FindCellBelow(NiPoint3(3, 1, 10), found);
     ASSERT_TRUE(found);
@@ -231,16 +219,14 @@ TEST_F(StackedMesh, TheCellBelowIsTheOneNearestInHeight)
     EXPECT_EQ(nearest->id, 1u);  // quad (0, 0), upper triangle
 }
 
-TEST_F(StackedMesh, NearestCellGivesUpAfterNineSquares)
-{
+TEST_F(StackedMesh, NearestCellGivesUpAfterNineSquares) {
     bool found = true;
     // The grid cells within 96 units of this point hold no triangle.
     EXPECT_EQ(m_.mesh.NearestCell(NiPoint3(-1700, -1700, 0), found), nullptr);
     EXPECT_FALSE(found);
 }
 
-TEST(NavMesh, AClockwiseTriangleUnderThePointIsNotFound)
-{
+TEST(NavMesh, AClockwiseTriangleUnderThePointIsNotFound) {
     TestMesh m({{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}});
     bool found = true;
     NavCell* cell = nullptr;
@@ -257,8 +243,7 @@ class HoledMesh : public ::testing::Test {
 protected:
     HoledMesh() : m_(Field().Triangles()) {}
 
-    static HeightField Field()
-    {
+    static HeightField Field() {
         HeightField f;
         f.columns = 6;
         f.rows = 2;
@@ -266,8 +251,7 @@ protected:
         return f;
     }
 
-    NavCell* Below(float x, float y)
-    {
+    NavCell* Below(float x, float y) {
         bool found = false;
         NavCell* cell = m_.mesh.FindCellBelow(NiPoint3(x, y, 0), found);
         EXPECT_TRUE(found) << x << "," << y;
@@ -277,8 +261,7 @@ protected:
     TestMesh m_;
 };
 
-TEST_F(HoledMesh, StraightWalks)
-{
+TEST_F(HoledMesh, StraightWalks) {
     const NavVec3 a = ToCellOrder(NiPoint3(3, 1, 0));
     const NavVec3 b = ToCellOrder(NiPoint3(25, 4, 0));
     const NavVec3 c = ToCellOrder(NiPoint3(55, 4, 0));
@@ -290,8 +273,8 @@ TEST_F(HoledMesh, StraightWalks)
 
     EXPECT_TRUE(m_.mesh.HasClearLine(ca, a, ca, a));
     EXPECT_TRUE(m_.mesh.HasClearLine(ca, a, cb, b));
-    EXPECT_FALSE(m_.mesh.HasClearLine(ca, a, cc, c));                     // across the hole
-    EXPECT_FALSE(m_.mesh.HasClearLine(ca, a, cc, b));                     // ends in another cell
+    EXPECT_FALSE(m_.mesh.HasClearLine(ca, a, cc, c));  // across the hole
+    EXPECT_FALSE(m_.mesh.HasClearLine(ca, a, cc, b));  // ends in another cell
     EXPECT_TRUE(m_.mesh.HasClearLine(Below(3, 15), high, Below(56, 15), highFar));
 
     EXPECT_TRUE(m_.mesh.WalkReachesCell(ca, a, cb, b));
@@ -309,8 +292,7 @@ TEST_F(HoledMesh, StraightWalks)
     EXPECT_GT(reached.x, 20.0f);
 }
 
-TEST(NavMesh, WalksAlongASharedEdgeOfThreeCellsEnd)
-{
+TEST(NavMesh, WalksAlongASharedEdgeOfThreeCellsEnd) {
     // Three cells on the edge (0,0)-(10,0): every walk from a point on it must come back.
     TestMesh m({{{0, 0, 0}, {10, 0, 0}, {5, 10, 0}},
                 {{10, 0, 0}, {0, 0, 0}, {5, -10, 0}},

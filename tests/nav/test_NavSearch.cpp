@@ -16,8 +16,7 @@ namespace {
 using navtest::HeightField;
 using navtest::TestMesh;
 
-TEST(NavHeap, TiesFavourTheRightChildAndNeverPassAnEqualParent)
-{
+TEST(NavHeap, TiesFavourTheRightChildAndNeverPassAnEqualParent) {
     std::vector<NavCell> cells(5, NavCell({}, {}, {}));
     const float costs[] = {1, 2, 2, 3, 3};
     NavHeap heap;
@@ -43,8 +42,7 @@ TEST(NavHeap, TiesFavourTheRightChildAndNeverPassAnEqualParent)
     EXPECT_EQ(heap.Size(), 4u);
 }
 
-TEST(NavCell, StepCostsFollowTheDifferenceOfWallNumbers)
-{
+TEST(NavCell, StepCostsFollowTheDifferenceOfWallNumbers) {
     // A right triangle with distinct wall distances, linked on all three walls.
     NavCell centre(ToCellOrder({0, 0, 0}), ToCellOrder({8, 0, 0}), ToCellOrder({0, 6, 0}));
     centre.Init();
@@ -80,8 +78,7 @@ struct Route {
     std::vector<NavPath::WayPointEntry> points;
 };
 
-Route Search(TestMesh& m, const NiPoint3& s, const NiPoint3& e)
-{
+Route Search(TestMesh& m, const NiPoint3& s, const NiPoint3& e) {
     bool found = false;
     NavCell* sc = m.mesh.FindCellBelow(s, found);
     EXPECT_TRUE(found);
@@ -95,8 +92,7 @@ Route Search(TestMesh& m, const NiPoint3& s, const NiPoint3& e)
     return route;
 }
 
-TEST(NavMesh, StraightPathWhenTheLineOfSightIsFree)
-{
+TEST(NavMesh, StraightPathWhenTheLineOfSightIsFree) {
     HeightField field;
     field.columns = 3;
     field.rows = 2;
@@ -110,8 +106,7 @@ TEST(NavMesh, StraightPathWhenTheLineOfSightIsFree)
     }
 }
 
-TEST(NavMesh, PathAroundAWallRunsThroughWallMidpointsTowardTheEnd)
-{
+TEST(NavMesh, PathAroundAWallRunsThroughWallMidpointsTowardTheEnd) {
     // A 5 x 3 field with a wall at column 2 except its top row.
     HeightField field;
     field.columns = 5;
@@ -138,8 +133,7 @@ TEST(NavMesh, PathAroundAWallRunsThroughWallMidpointsTowardTheEnd)
     }
 }
 
-TEST(NavMesh, NoPathToACellThatIsNotConnected)
-{
+TEST(NavMesh, NoPathToACellThatIsNotConnected) {
     HeightField field;
     field.columns = 5;
     field.hole = [](int c, int) { return c == 2; };
@@ -151,8 +145,7 @@ TEST(NavMesh, NoPathToACellThatIsNotConnected)
 
 // A strip of unit quads whose first cell, the upper triangle of quad 0, has one neighbour: a search
 // seeded there pops the strip's cells one by one.
-void ExpectPopsToReach(int quads, bool reachable)
-{
+void ExpectPopsToReach(int quads, bool reachable) {
     HeightField field;
     field.columns = quads;
     field.size = 1.0f;
@@ -166,15 +159,13 @@ void ExpectPopsToReach(int quads, bool reachable)
     EXPECT_EQ(m.mesh.SearchPath(path, s, last, e, first, 40.0f), reachable) << quads << " quads";
 }
 
-TEST(NavMesh, TheSearchStopsAfterEightThousandPops)
-{
+TEST(NavMesh, TheSearchStopsAfterEightThousandPops) {
     // 4000 quads: the start is the 8000th cell from the end; one more quad puts it beyond the limit.
     ExpectPopsToReach(4000, true);
     ExpectPopsToReach(4001, false);
 }
 
-TEST(NavMesh, AChainOfStaleEntryWallsEndsWithoutARoute)
-{
+TEST(NavMesh, AChainOfStaleEntryWallsEndsWithoutARoute) {
     // Three cells on the edge (0,0)-(10,0): cell 1's link points to cell 0, but cell 0's points to 2.
     TestMesh m({{{0, 0, 0}, {10, 0, 0}, {5, 10, 0}},
                 {{10, 0, 0}, {0, 0, 0}, {5, -10, 0}},
@@ -184,8 +175,7 @@ TEST(NavMesh, AChainOfStaleEntryWallsEndsWithoutARoute)
     EXPECT_EQ(path.Size(), 0u);
 }
 
-TEST(NavMesh, ReachabilityInsideARectangle)
-{
+TEST(NavMesh, ReachabilityInsideARectangle) {
     // A U: two arms joined by the top row, 40 quads of 100 units wide.
     HeightField field;
     field.columns = 40;
@@ -210,8 +200,7 @@ TEST(NavMesh, ReachabilityInsideARectangle)
     EXPECT_FALSE(m.mesh.IsReachableInRect(a, ca, b, cb, 2200, 2300, 0, 100, 40.0f));
 }
 
-TEST(NavMesh, PathToTheBorderStopsAtTheLastCell)
-{
+TEST(NavMesh, PathToTheBorderStopsAtTheLastCell) {
     HeightField field;
     field.columns = 3;
     TestMesh m(field.Triangles());

@@ -11,8 +11,7 @@
 
 namespace {
 
-Path MakePath(const std::vector<NiPoint3>& points)
-{
+Path MakePath(const std::vector<NiPoint3>& points) {
     Path path;
     path.Resize(static_cast<int32_t>(points.size()));
     for (size_t i = 0; i < points.size(); ++i)
@@ -20,15 +19,13 @@ Path MakePath(const std::vector<NiPoint3>& points)
     return path;
 }
 
-void ExpectPoint(const NiPoint3& p, float x, float y, float z)
-{
+void ExpectPoint(const NiPoint3& p, float x, float y, float z) {
     EXPECT_FLOAT_EQ(p.x, x);
     EXPECT_FLOAT_EQ(p.y, y);
     EXPECT_FLOAT_EQ(p.z, z);
 }
 
-TEST(PointsNearlyEqual, StrictToleranceOnEveryAxis)
-{
+TEST(PointsNearlyEqual, StrictToleranceOnEveryAxis) {
     struct Case {
         NiPoint3 b;
         bool same;
@@ -41,8 +38,7 @@ TEST(PointsNearlyEqual, StrictToleranceOnEveryAxis)
         EXPECT_EQ(PointsNearlyEqual(NiPoint3(0.0f, 0.0f, 0.0f), c.b), c.same) << c.b.x << " " << c.b.y << " " << c.b.z;
 }
 
-TEST(Path, SetPointMeasuresSegmentsInOrder)
-{
+TEST(Path, SetPointMeasuresSegmentsInOrder) {
     const Path path = MakePath({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
     ASSERT_EQ(path.GetCount(), 3);
     EXPECT_FLOAT_EQ(path.GetPoint(0).length, 3.0f);
@@ -51,8 +47,7 @@ TEST(Path, SetPointMeasuresSegmentsInOrder)
     EXPECT_EQ(path.GetPoint(2).cell, 2);
 }
 
-TEST(Path, AdvanceCarriesRemaindersAcrossSegments)
-{
+TEST(Path, AdvanceCarriesRemaindersAcrossSegments) {
     {
         Path path = MakePath({{0, 0, 0}, {10, 0, 0}});
         ExpectPoint(path.Advance(4.0f), 4, 0, 0);
@@ -77,8 +72,7 @@ TEST(Path, AdvanceCarriesRemaindersAcrossSegments)
     }
 }
 
-TEST(Path, EmptyOrInvalidInputTouchesNothingOutsideThePoints)
-{
+TEST(Path, EmptyOrInvalidInputTouchesNothingOutsideThePoints) {
     Path path;
     ExpectPoint(path.Advance(5.0f), 0, 0, 0);
     EXPECT_EQ(path.GetIndex(), 0);
@@ -99,8 +93,7 @@ TEST(Path, EmptyOrInvalidInputTouchesNothingOutsideThePoints)
     EXPECT_EQ(path.GetPoint(31).cell, 0);
 }
 
-TEST(Path, EndPredicatesAndCursorPoints)
-{
+TEST(Path, EndPredicatesAndCursorPoints) {
     Path five = MakePath({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
     const bool nearEnd[] = {false, false, true, true, true};
     NiPoint3 p;
@@ -129,18 +122,16 @@ TEST(Path, EndPredicatesAndCursorPoints)
     ExpectPoint(shrunk.Advance(1.0f), 1, 0, 0);
 }
 
-TEST(Path, MatchesCursorTellsWhetherAPositionLiesAhead)
-{
+TEST(Path, MatchesCursorTellsWhetherAPositionLiesAhead) {
     Path path = MakePath({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-    path.Advance(12.0f);  // on the second segment
-    EXPECT_TRUE(path.MatchesCursor(NiPoint3(0, 0, 0)));      // behind: not in the rest of the path
-    EXPECT_TRUE(path.MatchesCursor(NiPoint3(10, 0, 0)));     // the current point
+    path.Advance(12.0f);                                         // on the second segment
+    EXPECT_TRUE(path.MatchesCursor(NiPoint3(0, 0, 0)));          // behind: not in the rest of the path
+    EXPECT_TRUE(path.MatchesCursor(NiPoint3(10, 0, 0)));         // the current point
     EXPECT_FALSE(path.MatchesCursor(NiPoint3(20, 0, 0.0005f)));  // still ahead
-    EXPECT_TRUE(path.MatchesCursor(NiPoint3(5, 5, 5)));      // not on the path
+    EXPECT_TRUE(path.MatchesCursor(NiPoint3(5, 5, 5)));          // not on the path
 }
 
-TEST(Path, CopyFromTakesOnlyThePointsInUse)
-{
+TEST(Path, CopyFromTakesOnlyThePointsInUse) {
     const Path source = MakePath({{1, 2, 3}, {4, 5, 6}});
     Path target = MakePath({{9, 9, 9}, {8, 8, 8}, {7, 7, 7}});
     target.CopyFrom(source);
@@ -149,8 +140,7 @@ TEST(Path, CopyFromTakesOnlyThePointsInUse)
     EXPECT_EQ(target.GetPoint(2).x, 7.0f);  // beyond the count: as it was
 }
 
-TEST(Path, LogsResizeAndSetPointDetails)
-{
+TEST(Path, LogsResizeAndSetPointDetails) {
     auto& client = pettest::RecordingClient::Get();
     Path path;
     path.Resize(2);
@@ -179,8 +169,7 @@ TEST(Path, LogsResizeAndSetPointDetails)
     EXPECT_TRUE(client.Traces().empty());
 }
 
-TEST(LongPath, CursorAndLookAhead)
-{
+TEST(LongPath, CursorAndLookAhead) {
     auto make = [](int n) {
         LongPath path;
         for (int i = 0; i < n; ++i)

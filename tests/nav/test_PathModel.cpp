@@ -21,8 +21,7 @@ using navtest::MakeTerrain;
 using navtest::Triangle;
 
 // z = 0.3 x + 0.1 y + 5 over [0, 100] x [0, 100].
-HeightField Slope()
-{
+HeightField Slope() {
     HeightField f;
     f.columns = 10;
     f.rows = 10;
@@ -30,8 +29,7 @@ HeightField Slope()
     return f;
 }
 
-TEST(PathModel, BuildsOneCellPerTriangleInWorldSpace)
-{
+TEST(PathModel, BuildsOneCellPerTriangleInWorldSpace) {
     const HeightField field = Slope();
     NiTriShapePtr shape = MakeShape(field.Triangles());
     shape->SetTranslate(1000.0f, -500.0f, 20.0f);
@@ -78,8 +76,7 @@ TEST(PathModel, BuildsOneCellPerTriangleInWorldSpace)
     EXPECT_FLOAT_EQ(sector.maxY, bound.GetCenter().y + 2.0f * bound.GetRadius());
 }
 
-TEST(PathModel, TheLastShapeOfTheWalkMakesTheMesh)
-{
+TEST(PathModel, TheLastShapeOfTheWalkMakesTheMesh) {
     HeightField a = Slope(), b = Slope(), c = Slope();
     b.columns = 3;
     b.originX = 200.0f;
@@ -95,8 +92,7 @@ TEST(PathModel, TheLastShapeOfTheWalkMakesTheMesh)
     EXPECT_EQ(model->GetNavMesh()->GetCellCount(), 60u);  // b's cells; the app-culled shape is skipped
 }
 
-TEST(PathModel, BrokenShapesLoseOnlyTheirBadParts)
-{
+TEST(PathModel, BrokenShapesLoseOnlyTheirBadParts) {
     // A shape without material still walks; a triangle with an index past the vertices, or two
     // equal corners, is left out; a collinear one with distinct corners stays.
     std::vector<Triangle> triangles = Slope().Triangles();
@@ -117,8 +113,7 @@ TEST(PathModel, BrokenShapesLoseOnlyTheirBadParts)
     EXPECT_EQ(second->GetNavMesh()->GetCellCount(), 200u);
 }
 
-TEST(PathModel, HeightsAndPicksOnSlopes)
-{
+TEST(PathModel, HeightsAndPicksOnSlopes) {
     HeightField field = Slope();
     field.hole = [](int c, int r) { return c == 5 && r == 5; };
     HeightField shelf;
@@ -129,7 +124,8 @@ TEST(PathModel, HeightsAndPicksOnSlopes)
     high.originX = 300.0f;
     high.height = [](float, float) { return 2500.0f; };
     // The shelf comes after the slope in the walk, so the nearest hit is not the first one met.
-    NiNodePtr terrain = MakeTerrain({MakeShape(field.Triangles()), MakeShape(high.Triangles()), MakeShape(shelf.Triangles())});
+    NiNodePtr terrain =
+        MakeTerrain({MakeShape(field.Triangles()), MakeShape(high.Triangles()), MakeShape(shelf.Triangles())});
     PathModelPtr model = new PathModel;
     model->SetTerrain(terrain);
 
@@ -139,10 +135,10 @@ TEST(PathModel, HeightsAndPicksOnSlopes)
     const Case cases[] = {
         {31.0f, 42.0f, 0.3f * 31.0f + 0.1f * 42.0f + 5.0f},
         {87.5f, 3.25f, 0.3f * 87.5f + 0.1f * 3.25f + 5.0f},
-        {55.0f, 55.0f, 0.0f},   // over the hole
-        {-10.0f, 5.0f, 0.0f},   // beside the terrain
-        {305.0f, 5.0f, 0.0f},   // ground above the pick's start
-        {5.0f, 5.0f, 80.0f},    // the shelf above the slope
+        {55.0f, 55.0f, 0.0f},  // over the hole
+        {-10.0f, 5.0f, 0.0f},  // beside the terrain
+        {305.0f, 5.0f, 0.0f},  // ground above the pick's start
+        {5.0f, 5.0f, 80.0f},   // the shelf above the slope
     };
     for (const Case& c : cases)
         EXPECT_NEAR(model->GetHeight(c.x, c.y), c.height, 1e-3f) << c.x << "," << c.y;
@@ -166,8 +162,7 @@ TEST(PathModel, HeightsAndPicksOnSlopes)
     EXPECT_NEAR(w.z, slopeOnly->GetHeight(31.0f, 42.0f), 1e-3f);
 }
 
-TEST(PathModel, WithoutTerrainNothingIsFound)
-{
+TEST(PathModel, WithoutTerrainNothingIsFound) {
     PathModelPtr model = new PathModel;
     EXPECT_EQ(model->GetNavMesh(), nullptr);
     EXPECT_EQ(model->GetHeight(1.0f, 2.0f), 0.0f);
@@ -189,8 +184,7 @@ TEST(PathModel, WithoutTerrainNothingIsFound)
     EXPECT_EQ(model->GetNavMesh(), nullptr);
 }
 
-TEST(PathModel, AbsurdBoundsAndCoordinatesAreRefusedCleanly)
-{
+TEST(PathModel, AbsurdBoundsAndCoordinatesAreRefusedCleanly) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // A vertex far out makes the bound too large for a grid: no sector, nothing snaps. A vertex that
     // is not a number leaves the bound of the others.

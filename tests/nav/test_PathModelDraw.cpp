@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "nav/PathModel.h"
-#include "platform/engine/scene/NiCamera.h"
-#include "platform/engine/scene/NiCullingProcess.h"
+#include "platform/engine/core/NiInit.h"
 #include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/renderer/NiDX9RendererTestHooks.h"
-#include "platform/engine/core/NiInit.h"
+#include "platform/engine/scene/NiCamera.h"
+#include "platform/engine/scene/NiCullingProcess.h"
 #include "platform/engine/scene/NiVisibleArray.h"
 #include "platform/win/HostWindow.h"
 #include "tests/nav/TerrainScene.h"
@@ -16,8 +16,7 @@ namespace {
 
 class PathModelDraw : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NiInit();
         window_ = CreateHostWindow("navigation view", 64, 64, false);
         ASSERT_TRUE(window_);
@@ -29,8 +28,7 @@ protected:
         camera_->Update(0.0f);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         NiDX9RendererTestStopDrawRecorder();
         NiDX9RendererTestClearDraws();
         camera_ = nullptr;
@@ -41,8 +39,7 @@ protected:
     }
 
     // The geometry drawn while the model draws its view inside a frame.
-    std::vector<const void*> DrawnBy(PathModel& model)
-    {
+    std::vector<const void*> DrawnBy(PathModel& model) {
         NiDX9RendererTestClearDraws();
         NiDX9RendererTestStartDrawRecorder();
         EXPECT_TRUE(renderer_->BeginFrame());
@@ -69,8 +66,7 @@ protected:
     NiCullingProcess culler_{&visible_};
 };
 
-TEST_F(PathModelDraw, DrawsTheTerrainForTheCamera)
-{
+TEST_F(PathModelDraw, DrawsTheTerrainForTheCamera) {
     PathModelPtr empty = new PathModel;
     EXPECT_TRUE(DrawnBy(*empty).empty());
 

@@ -16,16 +16,14 @@ namespace {
 using navtest::HeightField;
 using navtest::TestMesh;
 
-float Distance(const PathPoint& a, const PathPoint& b)
-{
+float Distance(const PathPoint& a, const PathPoint& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
 // A client buffer pre-filled with a pattern, with a canary behind it.
 struct ClientBuffer {
     ClientBuffer() { std::memset(this, 0xA5, sizeof(*this)); }
-    bool Untouched() const
-    {
+    bool Untouched() const {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(this);
         for (size_t i = 0; i < sizeof(*this); ++i)
             if (bytes[i] != 0xA5)
@@ -38,8 +36,7 @@ struct ClientBuffer {
 
 // A comb of walls, each open at alternate ends: a walk from the left to the right bends round every
 // wall.
-HeightField Comb(int walls)
-{
+HeightField Comb(int walls) {
     HeightField f;
     f.columns = 2 * walls + 1;
     f.rows = 6;
@@ -57,8 +54,7 @@ class FlatField : public ::testing::Test {
 protected:
     FlatField() : m_(Field().Triangles(), {-1000, 1000, -1000, 1000}), q_(&m_.mesh) {}
 
-    static HeightField Field()
-    {
+    static HeightField Field() {
         HeightField f;
         f.columns = 10;
         f.rows = 10;
@@ -70,8 +66,7 @@ protected:
     PathQueries q_;
 };
 
-TEST_F(FlatField, SnapsOntoTheCellBelowOrTheNearestCentroid)
-{
+TEST_F(FlatField, SnapsOntoTheCellBelowOrTheNearestCentroid) {
     WayPoint w{};
     ASSERT_TRUE(q_.SnapToMesh(w, NiPoint3(17, 3, 40)));
     EXPECT_EQ(w.cell, 2);  // quad (1, 0), lower triangle
@@ -91,8 +86,7 @@ TEST_F(FlatField, SnapsOntoTheCellBelowOrTheNearestCentroid)
     EXPECT_FALSE(PathQueries().SnapToMesh(w, NiPoint3(5, 5, 0)));
 }
 
-TEST_F(FlatField, PathsBetweenNearAndSamePoints)
-{
+TEST_F(FlatField, PathsBetweenNearAndSamePoints) {
     Path path;
     const NiPoint3 a(17, 3, 0), b(17.0005f, 3.0005f, 0.0005f);
     EXPECT_TRUE(q_.FindPath(a, b, path));
@@ -118,8 +112,7 @@ TEST_F(FlatField, PathsBetweenNearAndSamePoints)
     EXPECT_NEAR(path.GetPoint(0).length, std::sqrt(4.0f + 1.0f + 0.25f), 1e-4f);
 }
 
-TEST_F(FlatField, StraightPathWhenTheLineOfSightIsFree)
-{
+TEST_F(FlatField, StraightPathWhenTheLineOfSightIsFree) {
     ClientBuffer buffer;
     ASSERT_TRUE(q_.FindPathPoints(NiPoint3(2, 3, 0), NiPoint3(96, 91, 0), buffer.list));
     ASSERT_EQ(buffer.list.count, 2u);
@@ -128,8 +121,7 @@ TEST_F(FlatField, StraightPathWhenTheLineOfSightIsFree)
     EXPECT_NEAR(buffer.list.points[0].length, Distance(buffer.list.points[0], buffer.list.points[1]), 1e-4f);
 }
 
-TEST(PathQueries, PathAroundAWallKeepsOnlyTheTurns)
-{
+TEST(PathQueries, PathAroundAWallKeepsOnlyTheTurns) {
     HeightField field = Comb(1);
     TestMesh m(field.Triangles());
     PathQueries q(&m.mesh);
@@ -144,16 +136,14 @@ TEST(PathQueries, PathAroundAWallKeepsOnlyTheTurns)
         const PathPoint& n = path.GetPoint(i + 1);
         NavCell* from = m.Cell(static_cast<uint32_t>(p.cell));
         NavCell* to = m.Cell(static_cast<uint32_t>(n.cell));
-        EXPECT_TRUE(m.mesh.WalkReachesCell(from, ToCellOrder({p.x, p.y, p.z}), to, ToCellOrder({n.x, n.y, n.z})))
-            << i;
+        EXPECT_TRUE(m.mesh.WalkReachesCell(from, ToCellOrder({p.x, p.y, p.z}), to, ToCellOrder({n.x, n.y, n.z}))) << i;
         overTheTop = overTheTop || p.y >= 200.0f;
         EXPECT_NEAR(p.length, std::hypot(n.x - p.x, n.y - p.y), 1e-3f);
     }
     EXPECT_TRUE(overTheTop);
 }
 
-TEST(PathQueries, MoreThanThirtyTwoWayPointsAreRefused)
-{
+TEST(PathQueries, MoreThanThirtyTwoWayPointsAreRefused) {
     HeightField field = Comb(17);
     TestMesh m(field.Triangles());
     PathQueries q(&m.mesh);
@@ -184,8 +174,7 @@ TEST(PathQueries, MoreThanThirtyTwoWayPointsAreRefused)
     EXPECT_LE(buffer.list.count, 32u);
 }
 
-TEST(PathQueries, ViaPathsJoinTheirLegsAtTheViaPoint)
-{
+TEST(PathQueries, ViaPathsJoinTheirLegsAtTheViaPoint) {
     HeightField field;
     field.columns = 20;
     field.rows = 3;
@@ -230,8 +219,7 @@ TEST(PathQueries, ViaPathsJoinTheirLegsAtTheViaPoint)
     EXPECT_EQ(joined.GetCount(), 0);
 }
 
-TEST(PathQueries, NoPathIntoAHole)
-{
+TEST(PathQueries, NoPathIntoAHole) {
     // A terrain with a hole of 2400 x 2400 units, and an island ringed by a moat.
     HeightField field;
     field.columns = 60;
@@ -261,8 +249,7 @@ TEST(PathQueries, NoPathIntoAHole)
     EXPECT_GE(buffer.list.count, 3u);
 }
 
-TEST(PathQueries, ReachabilityNeedsTwoDistinctPointsOnTheMesh)
-{
+TEST(PathQueries, ReachabilityNeedsTwoDistinctPointsOnTheMesh) {
     HeightField field;
     field.columns = 8;
     field.rows = 8;
@@ -277,8 +264,7 @@ TEST(PathQueries, ReachabilityNeedsTwoDistinctPointsOnTheMesh)
     EXPECT_FALSE(PathQueries().IsReachableInRect(a, b, 0, 400, 0, 400));
 }
 
-TEST(PathQueries, WayPointsToAnEndOffTheMeshStopAtTheReachedPoint)
-{
+TEST(PathQueries, WayPointsToAnEndOffTheMeshStopAtTheReachedPoint) {
     // Ground above the vertical probe: nothing is found below a point, everything snaps by nearness.
     HeightField field;
     field.columns = 4;
@@ -304,8 +290,7 @@ TEST(PathQueries, WayPointsToAnEndOffTheMeshStopAtTheReachedPoint)
     EXPECT_FALSE(PathQueries().FindWayPoints(start, end, ways, PathQueries::kPathWidth));
 }
 
-TEST(PathQueries, NoConnectionGivesAnEmptyList)
-{
+TEST(PathQueries, NoConnectionGivesAnEmptyList) {
     HeightField field;
     field.columns = 5;
     field.hole = [](int c, int) { return c == 2; };

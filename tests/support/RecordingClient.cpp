@@ -7,9 +7,7 @@
 namespace pettest {
 namespace {
 
-bool NameIs(const char* name, const char* wanted) {
-    return name != nullptr && std::strcmp(name, wanted) == 0;
-}
+bool NameIs(const char* name, const char* wanted) { return name != nullptr && std::strcmp(name, wanted) == 0; }
 
 ClientCall MakeCall(ClientCall::Op op) {
     ClientCall call;
@@ -19,7 +17,8 @@ ClientCall MakeCall(ClientCall::Op op) {
 
 ClientCall KeyCall(ClientCall::Op op, const ActorKey* key) {
     ClientCall call = MakeCall(op);
-    if (key != nullptr) call.key = *key;
+    if (key != nullptr)
+        call.key = *key;
     return call;
 }
 
@@ -35,9 +34,11 @@ public:
         ClientCall call = MakeCall(ClientCall::Op::Trace);
         call.category = category;
         call.hasModule = module != nullptr;
-        if (module != nullptr) call.module = module;
+        if (module != nullptr)
+            call.module = module;
         call.level = level;
-        if (text != nullptr) call.text = text;
+        if (text != nullptr)
+            call.text = text;
         RecordingClient::Get().Record(std::move(call));
     }
 };
@@ -104,23 +105,23 @@ std::string ClientCall::Describe() const {
     const std::string keyArgs = "(" + std::to_string(key.id) + ", " + std::to_string(key.type) + ")";
     const std::string idArgs = "(" + std::to_string(clientId) + ")";
     switch (op) {
-    case Op::GetInterface:
-        return "GetInterface(" + name + ")";
-    case Op::Trace:
-        return "Trace(" + std::to_string(category) + ", " + (hasModule ? module : "null") + ", " +
-               std::to_string(level) + ", " + text + ")";
-    case Op::OnActorStartMoving:
-        return "IActionSystemMgr::OnActorStartMoving" + keyArgs;
-    case Op::OnActorArrived:
-        return "IActionSystemMgr::OnActorArrived" + keyArgs;
-    case Op::OnActorRotationFinished:
-        return "IActionSystemMgr::OnActorRotationFinished" + keyArgs;
-    case Op::OnNpcArrived:
-        return "IKivNpcLogicModule::OnNpcArrived" + idArgs;
-    case Op::NavOnActorArrived:
-        return "INavigationSystemMgr::OnActorArrived" + idArgs;
-    case Op::QueryContinue:
-        return "INavigationSystemMgr::QueryContinue()";
+        case Op::GetInterface:
+            return "GetInterface(" + name + ")";
+        case Op::Trace:
+            return "Trace(" + std::to_string(category) + ", " + (hasModule ? module : "null") + ", " +
+                   std::to_string(level) + ", " + text + ")";
+        case Op::OnActorStartMoving:
+            return "IActionSystemMgr::OnActorStartMoving" + keyArgs;
+        case Op::OnActorArrived:
+            return "IActionSystemMgr::OnActorArrived" + keyArgs;
+        case Op::OnActorRotationFinished:
+            return "IActionSystemMgr::OnActorRotationFinished" + keyArgs;
+        case Op::OnNpcArrived:
+            return "IKivNpcLogicModule::OnNpcArrived" + idArgs;
+        case Op::NavOnActorArrived:
+            return "INavigationSystemMgr::OnActorArrived" + idArgs;
+        case Op::QueryContinue:
+            return "INavigationSystemMgr::QueryContinue()";
     }
     return "?";
 }
@@ -132,7 +133,8 @@ RecordingClient& RecordingClient::Get() {
 
 void RecordingClient::Reset() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (bool& present : present_) present = true;
+    for (bool& present : present_)
+        present = true;
     calls_.clear();
     startMovingScript_.clear();
     startMovingThereafter_ = true;
@@ -173,7 +175,8 @@ std::vector<ClientCall> RecordingClient::Traces() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<ClientCall> traces;
     for (const ClientCall& call : calls_) {
-        if (call.op == ClientCall::Op::Trace) traces.push_back(call);
+        if (call.op == ClientCall::Op::Trace)
+            traces.push_back(call);
     }
     return traces;
 }
@@ -182,7 +185,8 @@ std::vector<std::string> RecordingClient::Log(bool withLookups) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> lines;
     for (const ClientCall& call : calls_) {
-        if (withLookups || call.op != ClientCall::Op::GetInterface) lines.push_back(call.Describe());
+        if (withLookups || call.op != ClientCall::Op::GetInterface)
+            lines.push_back(call.Describe());
     }
     return lines;
 }
@@ -217,7 +221,8 @@ bool RecordingClient::NextAnswer(ClientCall::Op op) {
     std::lock_guard<std::mutex> lock(mutex_);
     const bool startMoving = op == ClientCall::Op::OnActorStartMoving;
     std::deque<bool>& script = startMoving ? startMovingScript_ : queryContinueScript_;
-    if (script.empty()) return startMoving ? startMovingThereafter_ : queryContinueThereafter_;
+    if (script.empty())
+        return startMoving ? startMovingThereafter_ : queryContinueThereafter_;
     const bool answer = script.front();
     script.pop_front();
     return answer;
@@ -225,7 +230,8 @@ bool RecordingClient::NextAnswer(ClientCall::Op op) {
 
 void* RecordingClient::Lookup(const char* name) {
     ClientCall call = MakeCall(ClientCall::Op::GetInterface);
-    if (name != nullptr) call.name = name;
+    if (name != nullptr)
+        call.name = name;
     std::lock_guard<std::mutex> lock(mutex_);
     ++getInterfaceCount_;
     calls_.push_back(std::move(call));

@@ -12,7 +12,8 @@ namespace {
 std::string ForwardSlashes(std::string_view relative) {
     std::string out(relative);
     for (char& c : out) {
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     }
     return out;
 }
@@ -23,7 +24,8 @@ TempDataFolder::TempDataFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pettest-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    if (mkdtemp(buffer.data()) == nullptr)
+        throw std::runtime_error("cannot create " + pattern);
     // The canonical form, so that the Windows form of a path names the same folder.
     root_ = std::filesystem::canonical(buffer.data());
 }
@@ -34,14 +36,16 @@ TempDataFolder::~TempDataFolder() {
 }
 
 std::filesystem::path TempDataFolder::HostPath(std::string_view relative) const {
-    if (relative.empty()) return root_;
+    if (relative.empty())
+        return root_;
     return root_ / ForwardSlashes(relative);
 }
 
 std::string TempDataFolder::WindowsPath(std::string_view relative) const {
     std::string path = "C:" + HostPath(relative).string();
     for (char& c : path) {
-        if (c == '/') c = '\\';
+        if (c == '/')
+            c = '\\';
     }
     return path;
 }
@@ -51,7 +55,8 @@ std::filesystem::path TempDataFolder::WriteFile(std::string_view relative, std::
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
     return path;
 }
 
@@ -61,13 +66,12 @@ std::filesystem::path TempDataFolder::MakeFolder(std::string_view relative) cons
     return path;
 }
 
-bool TempDataFolder::Exists(std::string_view relative) const {
-    return std::filesystem::exists(HostPath(relative));
-}
+bool TempDataFolder::Exists(std::string_view relative) const { return std::filesystem::exists(HostPath(relative)); }
 
 std::string TempDataFolder::ReadFile(std::string_view relative) const {
     std::ifstream in(HostPath(relative), std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

@@ -26,24 +26,30 @@ struct Rendered {
 bool ParseNumber(const char* text, long low, long high, long* value) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 0);
-    if (!end || *end != '\0' || v < low || v > high) return false;
+    if (!end || *end != '\0' || v < low || v > high)
+        return false;
     *value = v;
     return true;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: makefont <font.ttf> <pixel height 1-1024> <out.nff> [first code] [last code] (codes 0-127)\n");
+    std::fprintf(stderr,
+                 "usage: makefont <font.ttf> <pixel height 1-1024> <out.nff> [first code] [last code] (codes 0-127)\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 6) return Usage();
+    if (argc < 4 || argc > 6)
+        return Usage();
     long pixelHeight = 0, first = 32, last = 126;
-    if (!ParseNumber(argv[2], 1, 1024, &pixelHeight)) return Usage();
-    if (argc > 4 && !ParseNumber(argv[4], 0, 127, &first)) return Usage();
-    if (argc > 5 && !ParseNumber(argv[5], first, 127, &last)) return Usage();
+    if (!ParseNumber(argv[2], 1, 1024, &pixelHeight))
+        return Usage();
+    if (argc > 4 && !ParseNumber(argv[4], 0, 127, &first))
+        return Usage();
+    if (argc > 5 && !ParseNumber(argv[5], first, 127, &last))
+        return Usage();
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -54,7 +60,8 @@ int main(int argc, char** argv) {
     if (FT_New_Face(library, argv[1], 0, &face) != 0 ||
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight)) != 0) {
         std::fprintf(stderr, "makefont: cannot read %s\n", argv[1]);
-        if (face) FT_Done_Face(face);
+        if (face)
+            FT_Done_Face(face);
         FT_Done_FreeType(library);
         return 1;
     }
@@ -62,14 +69,18 @@ int main(int argc, char** argv) {
     // Render every code the face has; a missing one is left out of the font.
     std::vector<Rendered> rendered;
     for (long code = first; code <= last; ++code) {
-        if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0) continue;
-        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) continue;
+        if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0)
+            continue;
+        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
+            continue;
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         // Coverage rows running downwards are what the atlas holds.
         const bool drawn = bitmap.width > 0 && bitmap.rows > 0;
-        if (drawn && (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0)) continue;
-        if (bitmap.width + 2 * kPadding > kAtlasWidth) continue;
+        if (drawn && (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0))
+            continue;
+        if (bitmap.width + 2 * kPadding > kAtlasWidth)
+            continue;
         Rendered r;
         r.glyph.code = static_cast<uint32_t>(code);
         r.glyph.width = static_cast<uint16_t>(bitmap.width);
@@ -92,7 +103,8 @@ int main(int argc, char** argv) {
 
     // Shelf packing, tallest glyphs first, into rows of the atlas width.
     std::vector<size_t> order(rendered.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return rendered[a].glyph.height > rendered[b].glyph.height; });
     unsigned int x = kPadding, y = kPadding, shelf = 0;
@@ -110,7 +122,8 @@ int main(int argc, char** argv) {
     }
     const unsigned int atlasHeight = y + shelf + kPadding;
     if (atlasHeight > NiFontDescription::MAX_ATLAS_SIZE) {
-        std::fprintf(stderr, "makefont: the glyphs do not fit an atlas of %u rows\n", NiFontDescription::MAX_ATLAS_SIZE);
+        std::fprintf(stderr, "makefont: the glyphs do not fit an atlas of %u rows\n",
+                     NiFontDescription::MAX_ATLAS_SIZE);
         return 1;
     }
     std::vector<uint8_t> atlas(static_cast<size_t>(kAtlasWidth) * atlasHeight, 0);

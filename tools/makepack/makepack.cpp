@@ -31,7 +31,8 @@ int Usage() {
 
 bool ReadFile(const fs::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -55,7 +56,8 @@ bool Listed(const fs::path& list, const std::string& archive) {
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string first;
-        if (words >> first && first == archive) return true;
+        if (words >> first && first == archive)
+            return true;
     }
     return false;
 }
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
         level = std::atoi(argv[arg + 1]);
         arg += 2;
     }
-    if (argc - arg < 3 || level < 0 || level > 12) return Usage();
+    if (argc - arg < 3 || level < 0 || level > 12)
+        return Usage();
     const fs::path work = fs::absolute(argv[arg]).lexically_normal();
     const std::string archive = argv[arg + 1];
     if (archive.empty() || archive.find_first_of("/\\ \t") != std::string::npos) {
@@ -86,7 +89,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-            if (entry.is_regular_file()) files.push_back(entry.path());
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
         }
     }
     std::sort(files.begin(), files.end());

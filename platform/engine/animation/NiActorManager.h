@@ -6,10 +6,10 @@
 // Creation from a KFM file and every file load are safe on the loading thread. A class derived from
 // the manager may change how it loads its files: the constructor over a tool is public.
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/animation/NiControllerManager.h"
 #include "platform/engine/animation/NiControllerSequence.h"
 #include "platform/engine/animation/NiKFMTool.h"
+#include "platform/engine/scene/NiAVObject.h"
 
 #include <map>
 
@@ -28,8 +28,8 @@ public:
                                   NiStream* stream = nullptr);
     // A manager over the tool. With loadFiles, the model NIF and then every sequence are loaded
     // through the stream (a stream of its own when none is given); null when the model fails to load.
-    static NiActorManager* Create(NiKFMTool* tool, const char* kfmPath, bool cumulative = false,
-                                  bool loadFiles = true, NiStream* stream = nullptr);
+    static NiActorManager* Create(NiKFMTool* tool, const char* kfmPath, bool cumulative = false, bool loadFiles = true,
+                                  NiStream* stream = nullptr);
 
     NiActorManager(NiKFMTool* tool, bool cumulative);
     ~NiActorManager() override;

@@ -1,12 +1,12 @@
 // Streaming of the animation and skinning classes: interpolators, transform controllers,
 // controller managers and sequences, skin data and skin instances.
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/animation/NiControllerManager.h"
+#include "platform/engine/animation/NiTransformController.h"
+#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/skin/NiSkinInstance.h"
 #include "platform/engine/stream/NiStream.h"
 #include "platform/engine/stream/NiStreamTypes.h"
-#include "platform/engine/animation/NiTransformController.h"
 
 namespace {
 

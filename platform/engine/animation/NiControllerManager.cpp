@@ -1,7 +1,7 @@
 #include "platform/engine/animation/NiControllerManager.h"
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/scene/NiAVObject.h"
 
 #include <algorithm>
 

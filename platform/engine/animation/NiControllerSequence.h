@@ -4,9 +4,9 @@
 // track's name, or none) and, once activated at a time, drives its targets' local transforms at
 // later update times. Its own cycle type, frequency and key range map update times to key times.
 
-#include "platform/engine/core/NiFixedString.h"
 #include "platform/engine/animation/NiInterpolator.h"
 #include "platform/engine/animation/NiTimeController.h"
+#include "platform/engine/core/NiFixedString.h"
 
 #include <vector>
 
@@ -42,7 +42,10 @@ public:
     void SetFrequency(float frequency) { m_fFrequency = frequency; }
     float GetBeginKeyTime() const { return m_fBeginKeyTime; }
     float GetEndKeyTime() const { return m_fEndKeyTime; }
-    void SetKeyTimes(float begin, float end) { m_fBeginKeyTime = begin; m_fEndKeyTime = end; }
+    void SetKeyTimes(float begin, float end) {
+        m_fBeginKeyTime = begin;
+        m_fEndKeyTime = end;
+    }
     // Seconds of one pass at the sequence's frequency.
     float GetLength() const;
 
@@ -50,7 +53,9 @@ public:
     void AddTrack(const NiFixedString& targetName, NiTransformInterpolator* interpolator);
     unsigned int GetTrackCount() const { return static_cast<unsigned int>(m_kTracks.size()); }
     const NiFixedString& GetTrackName(unsigned int track) const { return m_kTracks[track].m_kName; }
-    NiTransformInterpolator* GetTrackInterpolator(unsigned int track) const { return m_kTracks[track].m_spInterpolator; }
+    NiTransformInterpolator* GetTrackInterpolator(unsigned int track) const {
+        return m_kTracks[track].m_spInterpolator;
+    }
     // Null when unbound or the model lacks the node.
     NiAVObject* GetTrackTarget(unsigned int track) const { return m_kTracks[track].m_pkTarget; }
 

@@ -51,7 +51,8 @@ NiControllerSequence* NiControllerSequence::CreateFromFile(const char* kfPath, u
     return CreateFromRecord(record);
 }
 
-unsigned int NiControllerSequence::CreateAllFromFile(const char* kfPath, std::vector<NiControllerSequencePtr>& sequences) {
+unsigned int NiControllerSequence::CreateAllFromFile(const char* kfPath,
+                                                     std::vector<NiControllerSequencePtr>& sequences) {
     KfFormat::File file;
     if (!kfPath || !KfFormat::ReadFile(kfPath, file))
         return 0;

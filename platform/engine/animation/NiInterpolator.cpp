@@ -1,7 +1,7 @@
 #include "platform/engine/animation/NiInterpolator.h"
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/scene/NiAVObject.h"
 
 #include <algorithm>
 
@@ -45,8 +45,8 @@ void Bracket(const std::vector<Key>& keys, float time, size_t& index, float& fra
         index = keys.size() - 1;
         return;
     }
-    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                        [](float t, const Key& key) { return t < key.m_fTime; });
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& key) { return t < key.m_fTime; });
     index = static_cast<size_t>(after - keys.begin()) - 1;
     const float span = keys[index + 1].m_fTime - keys[index].m_fTime;
     fraction = span > 0.0f ? (time - keys[index].m_fTime) / span : 0.0f;
@@ -83,9 +83,9 @@ bool NiTransformInterpolator::Update(float time, NiQuatTransform& value) const {
     value.m_bRotateValid = !m_kRotKeys.empty();
     if (value.m_bRotateValid) {
         Bracket(m_kRotKeys, time, index, fraction);
-        value.m_kRotate = fraction > 0.0f
-                              ? NiQuaternion::Slerp(fraction, m_kRotKeys[index].m_kValue, m_kRotKeys[index + 1].m_kValue)
-                              : m_kRotKeys[index].m_kValue;
+        value.m_kRotate =
+            fraction > 0.0f ? NiQuaternion::Slerp(fraction, m_kRotKeys[index].m_kValue, m_kRotKeys[index + 1].m_kValue)
+                            : m_kRotKeys[index].m_kValue;
     }
     value.m_bScaleValid = !m_kScaleKeys.empty();
     if (value.m_bScaleValid) {

@@ -47,8 +47,7 @@ public:
     void SetModelRoot(const NiFixedString& name) { m_kModelRoot = name; }
 
     // Adds a record; false when the id is already used.
-    bool AddSequence(unsigned int id, const char* kfFile, int animIndex,
-                     std::vector<Transition> transitions = {});
+    bool AddSequence(unsigned int id, const char* kfFile, int animIndex, std::vector<Transition> transitions = {});
     // Null when the id has no record.
     const Sequence* GetSequence(unsigned int id) const;
     // The base path and the record's KF file; empty when the id has no record.

@@ -14,37 +14,34 @@ void NiTimeController::Start(float time) {
     m_bActive = true;
 }
 
-void NiTimeController::Stop() {
-    m_bActive = false;
-}
+void NiTimeController::Stop() { m_bActive = false; }
 
 float NiTimeController::ComputeScaledTime(float time) const {
     return ScaleTime(GetElapsedTime(time), m_fFrequency, m_fPhase, m_eCycleType, m_fBeginKeyTime, m_fEndKeyTime);
 }
 
-float NiTimeController::ScaleTime(float elapsed, float frequency, float phase, CycleType type, float begin,
-                                  float end) {
+float NiTimeController::ScaleTime(float elapsed, float frequency, float phase, CycleType type, float begin, float end) {
     const float span = end - begin;
     const float local = elapsed * frequency + phase;
     // A single key, a reversed range or a non-finite time has nowhere to cycle to.
     if (!(span > 0.0f) || !std::isfinite(local))
         return begin;
     switch (type) {
-    case CLAMP:
-        return local <= 0.0f ? begin : (local >= span ? end : begin + local);
-    case REVERSE: {
-        float folded = std::fmod(local, 2.0f * span);
-        if (folded < 0.0f)
-            folded += 2.0f * span;
-        return begin + (folded <= span ? folded : 2.0f * span - folded);
-    }
-    case LOOP:
-    default: {
-        float folded = std::fmod(local, span);
-        if (folded < 0.0f)
-            folded += span;
-        return begin + folded;
-    }
+        case CLAMP:
+            return local <= 0.0f ? begin : (local >= span ? end : begin + local);
+        case REVERSE: {
+            float folded = std::fmod(local, 2.0f * span);
+            if (folded < 0.0f)
+                folded += 2.0f * span;
+            return begin + (folded <= span ? folded : 2.0f * span - folded);
+        }
+        case LOOP:
+        default: {
+            float folded = std::fmod(local, span);
+            if (folded < 0.0f)
+                folded += span;
+            return begin + folded;
+        }
     }
 }
 

@@ -39,7 +39,10 @@ public:
     void SetPhase(float phase) { m_fPhase = phase; }
     float GetBeginKeyTime() const { return m_fBeginKeyTime; }
     float GetEndKeyTime() const { return m_fEndKeyTime; }
-    void SetKeyTimes(float begin, float end) { m_fBeginKeyTime = begin; m_fEndKeyTime = end; }
+    void SetKeyTimes(float begin, float end) {
+        m_fBeginKeyTime = begin;
+        m_fEndKeyTime = end;
+    }
     // The key time for an update at the time.
     float ComputeScaledTime(float time) const;
     // Seconds since the start, as key time: frequency and phase applied, folded into [begin, end].

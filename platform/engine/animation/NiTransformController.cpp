@@ -1,14 +1,12 @@
 #include "platform/engine/animation/NiTransformController.h"
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/scene/NiAVObject.h"
 
 NiImplementRTTI(NiTransformController, NiTimeController);
 NiImplementCreateClone(NiTransformController)
 
-NiTransformController::NiTransformController(NiTransformInterpolator* interpolator) {
-    SetInterpolator(interpolator);
-}
+NiTransformController::NiTransformController(NiTransformInterpolator* interpolator) { SetInterpolator(interpolator); }
 
 NiTransformController::~NiTransformController() = default;
 

@@ -23,10 +23,6 @@ NiObject* NiCloningProcess::Remap(NiObject* original) const {
     return clone ? clone : original;
 }
 
-void NiCloningProcess::AddClone(const NiObject* original, NiObject* clone) {
-    m_kCloneMap[original] = clone;
-}
+void NiCloningProcess::AddClone(const NiObject* original, NiObject* clone) { m_kCloneMap[original] = clone; }
 
-bool NiCloningProcess::MarkProcessed(const NiObject* original) {
-    return m_kProcessed.insert(original).second;
-}
+bool NiCloningProcess::MarkProcessed(const NiObject* original) { return m_kProcessed.insert(original).second; }

@@ -17,9 +17,7 @@ struct Entry {
     size_t m_uiLength;
 
     char* Text() { return reinterpret_cast<char*>(this + 1); }
-    static Entry* FromText(const char* text) {
-        return reinterpret_cast<Entry*>(const_cast<char*>(text)) - 1;
-    }
+    static Entry* FromText(const char* text) { return reinterpret_cast<Entry*>(const_cast<char*>(text)) - 1; }
 };
 
 struct Table {
@@ -65,13 +63,9 @@ void AddRef(const char* text) {
 
 NiFixedString::NiFixedString(const char* text) : m_pcText(Intern(text)) {}
 
-NiFixedString::NiFixedString(const NiFixedString& other) : m_pcText(other.m_pcText) {
-    AddRef(m_pcText);
-}
+NiFixedString::NiFixedString(const NiFixedString& other) : m_pcText(other.m_pcText) { AddRef(m_pcText); }
 
-NiFixedString::~NiFixedString() {
-    Release();
-}
+NiFixedString::~NiFixedString() { Release(); }
 
 NiFixedString& NiFixedString::operator=(const NiFixedString& other) {
     if (m_pcText != other.m_pcText) {
@@ -98,9 +92,7 @@ NiFixedString& NiFixedString::operator=(const char* text) {
     return *this;
 }
 
-size_t NiFixedString::GetLength() const {
-    return m_pcText ? Entry::FromText(m_pcText)->m_uiLength : 0;
-}
+size_t NiFixedString::GetLength() const { return m_pcText ? Entry::FromText(m_pcText)->m_uiLength : 0; }
 
 bool NiFixedString::operator==(const char* text) const {
     if (!m_pcText || !text)

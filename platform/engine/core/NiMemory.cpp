@@ -47,14 +47,8 @@ void NiFree(void* block) {
     std::free(block);
 }
 
-void NiMemoryTestFailNextAllocations(unsigned int count) {
-    g_failNext.store(count, std::memory_order_relaxed);
-}
+void NiMemoryTestFailNextAllocations(unsigned int count) { g_failNext.store(count, std::memory_order_relaxed); }
 
-unsigned int NiMemoryTestGetPendingFailures() {
-    return g_failNext.load(std::memory_order_relaxed);
-}
+unsigned int NiMemoryTestGetPendingFailures() { return g_failNext.load(std::memory_order_relaxed); }
 
-size_t NiMemoryTestGetLiveBlockCount() {
-    return g_liveBlocks.load(std::memory_order_relaxed);
-}
+size_t NiMemoryTestGetLiveBlockCount() { return g_liveBlocks.load(std::memory_order_relaxed); }

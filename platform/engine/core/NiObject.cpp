@@ -16,34 +16,18 @@ NiObject* NiObject::Clone(NiCloningProcess& cloning) {
     return clone;
 }
 
-NiObject* NiObject::CreateClone(NiCloningProcess&) {
-    return nullptr;
-}
+NiObject* NiObject::CreateClone(NiCloningProcess&) { return nullptr; }
 
-void NiObject::ProcessClone(NiCloningProcess& cloning) {
-    cloning.MarkProcessed(this);
-}
+void NiObject::ProcessClone(NiCloningProcess& cloning) { cloning.MarkProcessed(this); }
 
-void NiObject::CopyMembers(NiObject* dest, NiCloningProcess& cloning) {
-    cloning.AddClone(this, dest);
-}
+void NiObject::CopyMembers(NiObject* dest, NiCloningProcess& cloning) { cloning.AddClone(this, dest); }
 
-bool NiObject::LoadBinary(NiStream&) {
-    return true;
-}
+bool NiObject::LoadBinary(NiStream&) { return true; }
 
-bool NiObject::LinkObject(NiStream&) {
-    return true;
-}
+bool NiObject::LinkObject(NiStream&) { return true; }
 
-bool NiObject::RegisterStreamables(NiStream&) {
-    return true;
-}
+bool NiObject::RegisterStreamables(NiStream&) { return true; }
 
-bool NiObject::SaveBinary(NiStream&) {
-    return true;
-}
+bool NiObject::SaveBinary(NiStream&) { return true; }
 
-bool NiObject::IsEqual(NiObject* other) {
-    return other && other->GetRTTI() == GetRTTI();
-}
+bool NiObject::IsEqual(NiObject* other) { return other && other->GetRTTI() == GetRTTI(); }

@@ -55,18 +55,18 @@ const T* NiRTTIDynamicCast(const NiObject* object) {
 }
 
 // In a copyable class: the copy step and the member copy it uses.
-#define NiDeclareClone(classname)                                           \
-public:                                                                     \
-    NiObject* CreateClone(NiCloningProcess& cloning) override;              \
-                                                                            \
-protected:                                                                  \
+#define NiDeclareClone(classname)                              \
+public:                                                        \
+    NiObject* CreateClone(NiCloningProcess& cloning) override; \
+                                                               \
+protected:                                                     \
     void CopyMembers(classname* dest, NiCloningProcess& cloning)
 
 // The copy step of a class with a default constructor.
-#define NiImplementCreateClone(classname)                                   \
-    NiObject* classname::CreateClone(NiCloningProcess& cloning) {           \
-        classname* clone = new classname;                                   \
-        if (clone)                                                          \
-            CopyMembers(clone, cloning);                                    \
-        return clone;                                                       \
+#define NiImplementCreateClone(classname)                         \
+    NiObject* classname::CreateClone(NiCloningProcess& cloning) { \
+        classname* clone = new classname;                         \
+        if (clone)                                                \
+            CopyMembers(clone, cloning);                          \
+        return clone;                                             \
     }

@@ -6,9 +6,7 @@
 
 NiImplementRTTI(NiObjectNET, NiObject);
 
-NiObjectNET::~NiObjectNET() {
-    RemoveAllControllers();
-}
+NiObjectNET::~NiObjectNET() { RemoveAllControllers(); }
 
 void NiObjectNET::SetName(const NiFixedString& name) {
     if (name.Exists() && name.GetLength() == 0)
@@ -48,9 +46,7 @@ bool NiObjectNET::RemoveExtraData(const NiFixedString& name) {
     return false;
 }
 
-void NiObjectNET::RemoveAllExtraData() {
-    m_kExtraData.clear();
-}
+void NiObjectNET::RemoveAllExtraData() { m_kExtraData.clear(); }
 
 NiExtraData* NiObjectNET::GetExtraDataAt(unsigned int index) const {
     return index < m_kExtraData.size() ? m_kExtraData[index].Get() : nullptr;
@@ -104,15 +100,15 @@ void NiObjectNET::UpdateControllers(float time) {
 void NiObjectNET::CopyMembers(NiObjectNET* dest, NiCloningProcess& cloning) {
     NiObject::CopyMembers(dest, cloning);
     switch (cloning.m_eCopyType) {
-    case NiCloningProcess::COPY_NONE:
-        break;
-    case NiCloningProcess::COPY_EXACT:
-        dest->m_kName = m_kName;
-        break;
-    case NiCloningProcess::COPY_UNIQUE:
-        if (m_kName.Exists())
-            dest->m_kName = NiFixedString((std::string(m_kName.c_str()) + cloning.m_cAppendChar).c_str());
-        break;
+        case NiCloningProcess::COPY_NONE:
+            break;
+        case NiCloningProcess::COPY_EXACT:
+            dest->m_kName = m_kName;
+            break;
+        case NiCloningProcess::COPY_UNIQUE:
+            if (m_kName.Exists())
+                dest->m_kName = NiFixedString((std::string(m_kName.c_str()) + cloning.m_cAppendChar).c_str());
+            break;
     }
     for (const NiExtraDataPtr& entry : m_kExtraData) {
         if (NiObject* copy = cloning.CloneObject(entry))

@@ -1,10 +1,10 @@
 #pragma once
 // An engine object with a name, extra data and time controllers.
 
+#include "platform/engine/animation/NiTimeController.h"
 #include "platform/engine/core/NiExtraData.h"
 #include "platform/engine/core/NiFixedString.h"
 #include "platform/engine/core/NiObject.h"
-#include "platform/engine/animation/NiTimeController.h"
 
 #include <vector>
 

@@ -14,6 +14,4 @@ bool NiRTTI::IsKindOf(const NiRTTI* rtti, const NiObject* object) {
     return object && object->GetRTTI()->IsKindOf(rtti);
 }
 
-bool NiRTTI::IsExactKindOf(const NiRTTI* rtti, const NiObject* object) {
-    return object && object->GetRTTI() == rtti;
-}
+bool NiRTTI::IsExactKindOf(const NiRTTI* rtti, const NiObject* object) { return object && object->GetRTTI() == rtti; }

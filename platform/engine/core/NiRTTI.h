@@ -26,14 +26,13 @@ private:
 };
 
 // In a class derived from NiObject: its record and the override that returns it.
-#define NiDeclareRTTI                                                  \
-public:                                                                \
-    static const NiRTTI ms_RTTI;                                       \
+#define NiDeclareRTTI            \
+public:                          \
+    static const NiRTTI ms_RTTI; \
     const NiRTTI* GetRTTI() const override { return &ms_RTTI; }
 
 // In the class's source file.
-#define NiImplementRTTI(classname, baseclassname) \
-    const NiRTTI classname::ms_RTTI(#classname, &baseclassname::ms_RTTI)
+#define NiImplementRTTI(classname, baseclassname) const NiRTTI classname::ms_RTTI(#classname, &baseclassname::ms_RTTI)
 
 // Whether the object is of the class or derives from it; false for null.
 #define NiIsKindOf(classname, object) NiRTTI::IsKindOf(&classname::ms_RTTI, object)

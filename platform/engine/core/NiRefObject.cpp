@@ -75,30 +75,20 @@ private:
     void* m_pvCallbackData = nullptr;
 };
 
-NiRefObject::NiRefObject() {
-    NiRefObjectRegistry::Get().Add(this);
-}
+NiRefObject::NiRefObject() { NiRefObjectRegistry::Get().Add(this); }
 
-NiRefObject::~NiRefObject() {
-    NiRefObjectRegistry::Get().Remove(this);
-}
+NiRefObject::~NiRefObject() { NiRefObjectRegistry::Get().Remove(this); }
 
-void NiRefObject::DeleteThis() {
-    delete this;
-}
+void NiRefObject::DeleteThis() { delete this; }
 
-void NiRefObject::IncRefCount() {
-    m_uiRefCount.fetch_add(1, std::memory_order_relaxed);
-}
+void NiRefObject::IncRefCount() { m_uiRefCount.fetch_add(1, std::memory_order_relaxed); }
 
 void NiRefObject::DecRefCount() {
     if (m_uiRefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
         DeleteThis();
 }
 
-unsigned int NiRefObject::GetTotalObjectCount() {
-    return NiRefObjectRegistry::Get().Count();
-}
+unsigned int NiRefObject::GetTotalObjectCount() { return NiRefObjectRegistry::Get().Count(); }
 
 unsigned int NiObjectTestGetLiveCount(const NiRTTI* rtti, bool exact) {
     return NiRefObjectRegistry::Get().CountKind(rtti, exact);

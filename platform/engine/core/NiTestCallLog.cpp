@@ -11,17 +11,11 @@ std::vector<std::string> g_kLog;
 
 }  // namespace
 
-void NiTestCallLogStart() {
-    g_bLogOn.store(true, std::memory_order_release);
-}
+void NiTestCallLogStart() { g_bLogOn.store(true, std::memory_order_release); }
 
-void NiTestCallLogStop() {
-    g_bLogOn.store(false, std::memory_order_release);
-}
+void NiTestCallLogStop() { g_bLogOn.store(false, std::memory_order_release); }
 
-bool NiTestCallLogIsOn() {
-    return g_bLogOn.load(std::memory_order_acquire);
-}
+bool NiTestCallLogIsOn() { return g_bLogOn.load(std::memory_order_acquire); }
 
 std::vector<std::string> NiTestCallLogGet() {
     std::lock_guard<std::mutex> lock(g_kLogMutex);

@@ -14,9 +14,7 @@ Base* CreateInstance() {
 
 }  // namespace
 
-NiFixedString NiEntityStreamingAscii::GetFormat() const {
-    return "GSA";
-}
+NiFixedString NiEntityStreamingAscii::GetFormat() const { return "GSA"; }
 
 void NiEntityStreamingAscii::Register(NiEntityStreamingFactory* factory) {
     if (factory)
@@ -24,14 +22,12 @@ void NiEntityStreamingAscii::Register(NiEntityStreamingFactory* factory) {
                           &DestroyInstance<NiEntityStreaming>);
 }
 
-#define NI_ENTITY_PROPERTY_IMPLEMENT(classname)                                                         \
-    NiFixedString classname::GetClassName() const {                                                     \
-        return #classname;                                                                              \
-    }                                                                                                   \
-    void classname::Register(NiEntityPropertyInterfaceFactory* factory) {                               \
-        if (factory)                                                                                    \
-            factory->Register(#classname, &CreateInstance<classname, NiEntityPropertyInterface>,        \
-                              &DestroyInstance<NiEntityPropertyInterface>);                             \
+#define NI_ENTITY_PROPERTY_IMPLEMENT(classname)                                                  \
+    NiFixedString classname::GetClassName() const { return #classname; }                         \
+    void classname::Register(NiEntityPropertyInterfaceFactory* factory) {                        \
+        if (factory)                                                                             \
+            factory->Register(#classname, &CreateInstance<classname, NiEntityPropertyInterface>, \
+                              &DestroyInstance<NiEntityPropertyInterface>);                      \
     }
 
 NI_ENTITY_PROPERTY_IMPLEMENT(NiActorComponent)

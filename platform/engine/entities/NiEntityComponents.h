@@ -13,7 +13,7 @@ public:
     static void Register(NiEntityStreamingFactory* factory);
 };
 
-#define NI_ENTITY_PROPERTY_CLASS(classname, base)                          \
+#define NI_ENTITY_PROPERTY_CLASS(classname, base)                        \
     class classname : public base {                                      \
     public:                                                              \
         NiFixedString GetClassName() const override;                     \

@@ -1,8 +1,8 @@
 #include "platform/engine/entities/NiExternalAssetHandler.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 NiExternalAssetHandler::NiExternalAssetHandler(bool cloneFromPristine) : m_bCloneFromPristine(cloneFromPristine) {}
 

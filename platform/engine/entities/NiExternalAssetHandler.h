@@ -9,8 +9,8 @@
 // unregister, load all (slot 5), load one (slot 6), unload all, retrieve. A derived handler may
 // replace how one asset loads (LoadAsset) and keep the rest.
 
-#include "platform/engine/entities/NiEntityInterface.h"
 #include "platform/engine/core/NiRefObject.h"
+#include "platform/engine/entities/NiEntityInterface.h"
 #include "platform/engine/stream/NiStream.h"
 
 #include <map>

@@ -2,13 +2,12 @@
 
 #include "platform/engine/entities/NiEntityStaticData.h"
 
-NiExternalAssetKFHandler::NiExternalAssetKFHandler(bool cloneFromPristine) : NiExternalAssetHandler(cloneFromPristine) {}
+NiExternalAssetKFHandler::NiExternalAssetKFHandler(bool cloneFromPristine)
+    : NiExternalAssetHandler(cloneFromPristine) {}
 
 NiExternalAssetKFHandler::~NiExternalAssetKFHandler() = default;
 
-NiFixedString NiExternalAssetKFHandler::GetAssetType() const {
-    return NiEntityStaticData::KFAssetType();
-}
+NiFixedString NiExternalAssetKFHandler::GetAssetType() const { return NiEntityStaticData::KFAssetType(); }
 
 void NiExternalAssetKFHandler::UnloadAll() {
     NiExternalAssetHandler::UnloadAll();

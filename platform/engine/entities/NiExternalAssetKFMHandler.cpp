@@ -7,9 +7,7 @@ NiExternalAssetKFMHandler::NiExternalAssetKFMHandler(bool cloneFromPristine)
 
 NiExternalAssetKFMHandler::~NiExternalAssetKFMHandler() = default;
 
-NiFixedString NiExternalAssetKFMHandler::GetAssetType() const {
-    return NiEntityStaticData::KFMAssetType();
-}
+NiFixedString NiExternalAssetKFMHandler::GetAssetType() const { return NiEntityStaticData::KFMAssetType(); }
 
 bool NiExternalAssetKFMHandler::LoadAsset(const NiFixedString& name, bool fromPristineList,
                                           NiEntityErrorInterface* errors, NiExternalAssetManager*) {

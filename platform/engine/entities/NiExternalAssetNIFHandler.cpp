@@ -1,16 +1,14 @@
 #include "platform/engine/entities/NiExternalAssetNIFHandler.h"
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/entities/NiEntityStaticData.h"
+#include "platform/engine/scene/NiAVObject.h"
 
 NiExternalAssetNIFHandler::NiExternalAssetNIFHandler(bool cloneFromPristine)
     : NiExternalAssetHandler(cloneFromPristine) {}
 
 NiExternalAssetNIFHandler::~NiExternalAssetNIFHandler() = default;
 
-NiFixedString NiExternalAssetNIFHandler::GetAssetType() const {
-    return NiEntityStaticData::NIFAssetType();
-}
+NiFixedString NiExternalAssetNIFHandler::GetAssetType() const { return NiEntityStaticData::NIFAssetType(); }
 
 bool NiExternalAssetNIFHandler::LoadAsset(const NiFixedString& name, bool, NiEntityErrorInterface* errors,
                                           NiExternalAssetManager* extra) {

@@ -45,14 +45,16 @@ public:
     unsigned int ReadValues(T* values, unsigned int count) {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
         const unsigned int size = sizeof(T);
-        if (count > UINT32_MAX / size) return 0;
+        if (count > UINT32_MAX / size)
+            return 0;
         return BinaryRead(values, count * size, &size, 1) / size;
     }
     template <class T>
     unsigned int WriteValues(const T* values, unsigned int count) {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
         const unsigned int size = sizeof(T);
-        if (count > UINT32_MAX / size) return 0;
+        if (count > UINT32_MAX / size)
+            return 0;
         return BinaryWrite(values, count * size, &size, 1) / size;
     }
 

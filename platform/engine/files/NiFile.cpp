@@ -34,9 +34,12 @@ void CountOpen(const char* path) {
 
 const char* HostMode(NiFile::OpenMode mode) {
     switch (mode) {
-        case NiFile::READ_ONLY: return "rb";
-        case NiFile::APPEND_ONLY: return "ab";
-        default: return "wb";
+        case NiFile::READ_ONLY:
+            return "rb";
+        case NiFile::APPEND_ONLY:
+            return "ab";
+        default:
+            return "wb";
     }
 }
 
@@ -65,13 +68,15 @@ void NiFileTestResetOpenCounts() {
 // ---- Factory and hooks ---------------------------------------------------------------------------
 
 NiFile* NiFile::GetFile(const char* path, OpenMode mode, unsigned int bufferSize) {
-    if (!path) return nullptr;
+    if (!path)
+        return nullptr;
     CountOpen(path);
     return g_createFunc.load()(path, mode, bufferSize);
 }
 
 bool NiFile::Access(const char* path, OpenMode mode) {
-    if (!path) return false;
+    if (!path)
+        return false;
     return g_accessFunc.load()(path, mode);
 }
 
@@ -90,7 +95,8 @@ bool NiFile::DefaultFileAccessFunc(const char* path, OpenMode mode) {
         return HostFileStat(path, info) && !info.isDirectory;
     }
     std::string hostPath;
-    if (!HostPath(path, true, hostPath)) return false;
+    if (!HostPath(path, true, hostPath))
+        return false;
     HostFileInfo info;
     return !(HostFileStat(path, info) && info.isDirectory);
 }
@@ -104,15 +110,18 @@ NiFile::NiFile() {
 
 NiFile::NiFile(const char* path, OpenMode mode, unsigned int bufferSize) : NiFile() {
     m_eMode = mode;
-    if (!path) return;
+    if (!path)
+        return;
     m_pFile = HostFileOpen(path, HostMode(mode));
-    if (!m_pFile) return;
+    if (!m_pFile)
+        return;
     m_bGood = bufferSize == 0 || AllocateBuffer(bufferSize);
 }
 
 NiFile::~NiFile() {
     if (m_pFile) {
-        if (m_bGood) Flush();
+        if (m_bGood)
+            Flush();
         std::fclose(m_pFile);
         m_pFile = nullptr;
     }
@@ -122,7 +131,8 @@ NiFile::~NiFile() {
 bool NiFile::AllocateBuffer(unsigned int size) {
     ReleaseBuffer();
     m_pBuffer = NiAlloc<char>(size);
-    if (!m_pBuffer) return false;
+    if (!m_pBuffer)
+        return false;
     m_uiBufferAllocSize = size;
     return true;
 }
@@ -161,7 +171,8 @@ bool NiFile::Flush() {
 }
 
 unsigned int NiFile::DiskRead(void* buffer, unsigned int bytes) {
-    if (!m_bGood || !m_pFile || m_eMode != READ_ONLY || bytes == 0) return 0;
+    if (!m_bGood || !m_pFile || m_eMode != READ_ONLY || bytes == 0)
+        return 0;
     auto* dst = static_cast<char*>(buffer);
     const unsigned int available = m_uiBufferReadSize - m_uiPos;
     if (bytes <= available) {
@@ -169,7 +180,8 @@ unsigned int NiFile::DiskRead(void* buffer, unsigned int bytes) {
         m_uiPos += bytes;
         return bytes;
     }
-    if (available > 0) std::memcpy(dst, m_pBuffer + m_uiPos, available);
+    if (available > 0)
+        std::memcpy(dst, m_pBuffer + m_uiPos, available);
     Flush();
     const unsigned int rest = bytes - available;
     if (rest > m_uiBufferAllocSize)
@@ -182,7 +194,8 @@ unsigned int NiFile::DiskRead(void* buffer, unsigned int bytes) {
 }
 
 unsigned int NiFile::DiskWrite(const void* buffer, unsigned int bytes) {
-    if (!m_bGood || !m_pFile || m_eMode == READ_ONLY || bytes == 0) return 0;
+    if (!m_bGood || !m_pFile || m_eMode == READ_ONLY || bytes == 0)
+        return 0;
     const auto* src = static_cast<const char*>(buffer);
     const unsigned int room = m_uiBufferAllocSize - m_uiPos;
     if (bytes <= room) {
@@ -190,9 +203,11 @@ unsigned int NiFile::DiskWrite(const void* buffer, unsigned int bytes) {
         m_uiPos += bytes;
         return bytes;
     }
-    if (room > 0) std::memcpy(m_pBuffer + m_uiPos, src, room);
+    if (room > 0)
+        std::memcpy(m_pBuffer + m_uiPos, src, room);
     m_uiPos = m_uiBufferAllocSize;
-    if (!Flush()) return 0;
+    if (!Flush())
+        return 0;
     const unsigned int rest = bytes - room;
     if (rest >= m_uiBufferAllocSize)
         return room + static_cast<unsigned int>(std::fwrite(src + room, 1, rest, m_pFile));
@@ -206,8 +221,8 @@ unsigned int NiFile::FileRead(NiBinaryStream* stream, void* buffer, unsigned int
     return static_cast<NiFile*>(stream)->DiskRead(buffer, bytes);
 }
 
-unsigned int NiFile::FileWrite(NiBinaryStream* stream, const void* buffer, unsigned int bytes,
-                               const unsigned int*, unsigned int) {
+unsigned int NiFile::FileWrite(NiBinaryStream* stream, const void* buffer, unsigned int bytes, const unsigned int*,
+                               unsigned int) {
     return static_cast<NiFile*>(stream)->DiskWrite(buffer, bytes);
 }
 
@@ -220,9 +235,11 @@ unsigned int NiFile::FileReadSwap(NiBinaryStream* stream, void* buffer, unsigned
 
 unsigned int NiFile::FileWriteSwap(NiBinaryStream* stream, const void* buffer, unsigned int bytes,
                                    const unsigned int* componentSizes, unsigned int numComponents) {
-    if (bytes == 0) return 0;
+    if (bytes == 0)
+        return 0;
     void* swapped = NiMalloc(bytes);
-    if (!swapped) return 0;
+    if (!swapped)
+        return 0;
     std::memcpy(swapped, buffer, bytes);
     DoByteSwap(swapped, bytes, componentSizes, numComponents);
     const unsigned int accepted = static_cast<NiFile*>(stream)->DiskWrite(swapped, bytes);
@@ -235,7 +252,8 @@ unsigned int NiFile::FileWriteSwap(NiBinaryStream* stream, const void* buffer, u
 void NiFile::Seek(int offset) { Seek(offset, ms_iSeekCur); }
 
 void NiFile::Seek(int offset, int origin) {
-    if (!m_bGood || !m_pFile) return;
+    if (!m_bGood || !m_pFile)
+        return;
     long target = offset;
     if (origin == ms_iSeekCur && m_eMode == READ_ONLY) {
         const long inBuffer = static_cast<long>(m_uiPos) + offset;
@@ -247,19 +265,25 @@ void NiFile::Seek(int offset, int origin) {
         // The host file stands past the buffered bytes not yet delivered.
         target -= static_cast<long>(m_uiBufferReadSize) - static_cast<long>(m_uiPos);
     }
-    if (!Flush()) return;
+    if (!Flush())
+        return;
     const int whence = origin == ms_iSeekSet ? SEEK_SET : origin == ms_iSeekCur ? SEEK_CUR : SEEK_END;
     m_bGood = std::fseek(m_pFile, target, whence) == 0;
-    if (m_bGood) m_uiAbsoluteCurrentPos = static_cast<unsigned int>(std::ftell(m_pFile));
+    if (m_bGood)
+        m_uiAbsoluteCurrentPos = static_cast<unsigned int>(std::ftell(m_pFile));
 }
 
 unsigned int NiFile::GetFileSize() {
-    if (!m_pFile) return 0;
-    if (m_eMode != READ_ONLY && m_bGood) Flush();
+    if (!m_pFile)
+        return 0;
+    if (m_eMode != READ_ONLY && m_bGood)
+        Flush();
     const long current = std::ftell(m_pFile);
-    if (current < 0 || std::fseek(m_pFile, 0, SEEK_END) != 0) return 0;
+    if (current < 0 || std::fseek(m_pFile, 0, SEEK_END) != 0)
+        return 0;
     const long end = std::ftell(m_pFile);
     std::fseek(m_pFile, current, SEEK_SET);
-    if (end <= 0) return 0;
+    if (end <= 0)
+        return 0;
     return end > static_cast<long>(UINT32_MAX) ? UINT32_MAX : static_cast<unsigned int>(end);
 }

@@ -9,18 +9,18 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsDrive(const std::string& component) {
-    return component.size() == 2 && component[1] == ':';
-}
+bool IsDrive(const std::string& component) { return component.size() == 2 && component[1] == ':'; }
 
 }  // namespace
 
 void NiPath::Standardize(char* path) {
-    if (!path) return;
+    if (!path)
+        return;
     size_t out = 0;
     for (size_t in = 0; path[in]; ++in) {
         const char c = path[in] == '/' ? '\\' : path[in];
-        if (c == '\\' && out >= 2 && path[out - 1] == '\\') continue;
+        if (c == '\\' && out >= 2 && path[out - 1] == '\\')
+            continue;
         path[out++] = c;
     }
     path[out] = '\0';
@@ -32,7 +32,8 @@ void NiPath::Standardize(std::string& path) {
 }
 
 void NiPath::RemoveDotDots(std::string& path) {
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     std::string prefix;
     size_t start = 0;
     if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
@@ -47,9 +48,11 @@ void NiPath::RemoveDotDots(std::string& path) {
     size_t i = start;
     while (i <= path.size()) {
         size_t end = path.find('\\', i);
-        if (end == std::string::npos) end = path.size();
+        if (end == std::string::npos)
+            end = path.size();
         const std::string component = path.substr(i, end - i);
-        if (end == path.size() && (component == "." || component == "..")) endsWithSeparator = true;
+        if (end == path.size() && (component == "." || component == ".."))
+            endsWithSeparator = true;
         if (component == "..") {
             // A drive and a network path's server stay.
             const bool removable = !parts.empty() && parts.back() != ".." && !IsDrive(parts.back()) &&
@@ -65,15 +68,18 @@ void NiPath::RemoveDotDots(std::string& path) {
     }
     std::string result = prefix;
     for (size_t k = 0; k < parts.size(); ++k) {
-        if (k > 0) result += '\\';
+        if (k > 0)
+            result += '\\';
         result += parts[k];
     }
-    if (endsWithSeparator && !parts.empty()) result += '\\';
+    if (endsWithSeparator && !parts.empty())
+        result += '\\';
     path.swap(result);
 }
 
 size_t NiPath::ConvertToAbsolute(char* absolutePath, size_t size, const char* relativePath) {
-    if (!absolutePath || size == 0 || !relativePath) return 0;
+    if (!absolutePath || size == 0 || !relativePath)
+        return 0;
     absolutePath[0] = '\0';
     std::string joined;
     const DWORD needed = GetCurrentDirectoryA(0, nullptr);
@@ -82,12 +88,14 @@ size_t NiPath::ConvertToAbsolute(char* absolutePath, size_t size, const char* re
         const DWORD length = GetCurrentDirectoryA(needed, joined.data());
         joined.resize(length < needed ? length : 0);
     }
-    if (joined.empty() || !IsSeparator(joined.back())) joined += '\\';
+    if (joined.empty() || !IsSeparator(joined.back()))
+        joined += '\\';
     joined += relativePath;
     const size_t joinedLength = joined.size();
     Standardize(joined);
     RemoveDotDots(joined);
-    if (joined.size() < size) std::memcpy(absolutePath, joined.c_str(), joined.size() + 1);
+    if (joined.size() < size)
+        std::memcpy(absolutePath, joined.c_str(), joined.size() + 1);
     return joinedLength;
 }
 
@@ -102,12 +110,17 @@ void NiPath::Split(const char* path, std::string* drive, std::string* directory,
     }
     size_t lastSeparator = std::string::npos;
     for (size_t i = pos; i < text.size(); ++i)
-        if (IsSeparator(text[i])) lastSeparator = i;
+        if (IsSeparator(text[i]))
+            lastSeparator = i;
     const size_t fileStart = lastSeparator == std::string::npos ? pos : lastSeparator + 1;
     const std::string file = text.substr(fileStart);
     const size_t dot = file.rfind('.');
-    if (drive) *drive = driveText;
-    if (directory) *directory = text.substr(pos, fileStart - pos);
-    if (name) *name = dot == std::string::npos ? file : file.substr(0, dot);
-    if (extension) *extension = dot == std::string::npos ? std::string() : file.substr(dot);
+    if (drive)
+        *drive = driveText;
+    if (directory)
+        *directory = text.substr(pos, fileStart - pos);
+    if (name)
+        *name = dot == std::string::npos ? file : file.substr(0, dot);
+    if (extension)
+        *extension = dot == std::string::npos ? std::string() : file.substr(dot);
 }

@@ -19,7 +19,15 @@ struct NiProcessorAffinity {
 
 class NiThread {
 public:
-    enum Priority { IDLE = 0, LOWEST = 1, BELOW_NORMAL = 2, NORMAL = 3, ABOVE_NORMAL = 4, HIGHEST = 5, TIME_CRITICAL = 6 };
+    enum Priority {
+        IDLE = 0,
+        LOWEST = 1,
+        BELOW_NORMAL = 2,
+        NORMAL = 3,
+        ABOVE_NORMAL = 4,
+        HIGHEST = 5,
+        TIME_CRITICAL = 6
+    };
     enum Status { SUSPENDED, RUNNING, COMPLETE };
 
     // A suspended thread for the procedure (which must outlive it); null without a procedure.

@@ -5,12 +5,20 @@
 bool DxtTexelDecoder::DecodeBlock(NiPixelFormat::Format format, const uint8_t* block, uint8_t texels[16][4]) const {
     ImageFormat codecFormat;
     switch (format) {
-        case NiPixelFormat::FORMAT_DXT1: codecFormat = ImageFormat::DXT1; break;
-        case NiPixelFormat::FORMAT_DXT3: codecFormat = ImageFormat::DXT3; break;
-        case NiPixelFormat::FORMAT_DXT5: codecFormat = ImageFormat::DXT5; break;
-        default: return false;
+        case NiPixelFormat::FORMAT_DXT1:
+            codecFormat = ImageFormat::DXT1;
+            break;
+        case NiPixelFormat::FORMAT_DXT3:
+            codecFormat = ImageFormat::DXT3;
+            break;
+        case NiPixelFormat::FORMAT_DXT5:
+            codecFormat = ImageFormat::DXT5;
+            break;
+        default:
+            return false;
     }
-    if (!block) return false;
+    if (!block)
+        return false;
     uint32_t argb[16];
     DecodeDxtBlock(codecFormat, block, argb);
     for (int i = 0; i < 16; ++i) {

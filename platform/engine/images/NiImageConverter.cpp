@@ -29,14 +29,16 @@ Channel ChannelOf(const NiPixelFormat& format, NiPixelFormat::Component componen
 }
 
 uint8_t ToByte(uint32_t texel, const Channel& c, uint8_t absent) {
-    if (c.mask == 0) return absent;
+    if (c.mask == 0)
+        return absent;
     const uint32_t value = (texel & c.mask) >> c.shift;
     const uint32_t top = (1u << c.bits) - 1;
     return static_cast<uint8_t>(c.bits >= 8 ? value >> (c.bits - 8) : (value * 255 + top / 2) / top);
 }
 
 uint32_t FromByte(uint8_t value, const Channel& c) {
-    if (c.mask == 0) return 0;
+    if (c.mask == 0)
+        return 0;
     const uint32_t scaled = c.bits >= 8 ? uint32_t(value) << (c.bits - 8) : value >> (8 - c.bits);
     return (scaled << c.shift) & c.mask;
 }
@@ -46,7 +48,8 @@ bool DecodeLevel(const NiPixelData& source, unsigned int level, unsigned int fac
     const NiPixelFormat& format = source.GetPixelFormat();
     const uint8_t* src = source.GetPixels(level, face);
     const unsigned int width = source.GetWidth(level), height = source.GetHeight(level);
-    if (!src) return false;
+    if (!src)
+        return false;
 
     if (format.IsCompressed()) {
         const DxtTexelDecoder decoder;
@@ -68,12 +71,15 @@ bool DecodeLevel(const NiPixelData& source, unsigned int level, unsigned int fac
     const unsigned int stride = format.GetBytesPerPixel();
     if (format.GetFormat() == NiPixelFormat::FORMAT_PAL) {
         const NiPalette* palette = source.GetPalette();
-        if (!palette) return false;
+        if (!palette)
+            return false;
         for (size_t i = 0; i < texels; ++i) {
             const unsigned int index = src[i];
             NiPalette::Entry e;
-            if (index < palette->GetNumEntries()) e = palette->GetEntries()[index];
-            const uint8_t out[4] = {e.m_ucRed, e.m_ucGreen, e.m_ucBlue, palette->GetHasAlpha() ? e.m_ucAlpha : uint8_t(255)};
+            if (index < palette->GetNumEntries())
+                e = palette->GetEntries()[index];
+            const uint8_t out[4] = {e.m_ucRed, e.m_ucGreen, e.m_ucBlue,
+                                    palette->GetHasAlpha() ? e.m_ucAlpha : uint8_t(255)};
             std::memcpy(rgba + i * 4, out, 4);
         }
         return true;
@@ -83,7 +89,8 @@ bool DecodeLevel(const NiPixelData& source, unsigned int level, unsigned int fac
                   b = ChannelOf(format, NiPixelFormat::COMP_BLUE), a = ChannelOf(format, NiPixelFormat::COMP_ALPHA);
     for (size_t i = 0; i < texels; ++i) {
         uint32_t texel = 0;
-        for (unsigned int k = 0; k < stride; ++k) texel |= uint32_t(src[i * stride + k]) << (8 * k);
+        for (unsigned int k = 0; k < stride; ++k)
+            texel |= uint32_t(src[i * stride + k]) << (8 * k);
         const uint8_t out[4] = {ToByte(texel, r, 0), ToByte(texel, g, 0), ToByte(texel, b, 0), ToByte(texel, a, 255)};
         std::memcpy(rgba + i * 4, out, 4);
     }
@@ -100,7 +107,8 @@ void EncodeLevel(const uint8_t* rgba, NiPixelData& dest, unsigned int level, uns
     for (size_t i = 0; i < texels; ++i) {
         const uint8_t* c = rgba + i * 4;
         const uint32_t texel = FromByte(c[0], r) | FromByte(c[1], g) | FromByte(c[2], b) | FromByte(c[3], a);
-        for (unsigned int k = 0; k < stride; ++k) dst[i * stride + k] = static_cast<uint8_t>(texel >> (8 * k));
+        for (unsigned int k = 0; k < stride; ++k)
+            dst[i * stride + k] = static_cast<uint8_t>(texel >> (8 * k));
     }
 }
 
@@ -134,21 +142,26 @@ NiPixelData* NiImageConverter::ReadImageFile(const char*) const { return nullptr
 
 NiPixelData* NiImageConverter::ConvertPixelData(const NiPixelData& source, const NiPixelFormat& destFormat,
                                                 bool mipmap) {
-    if (!source.GetPixels()) return nullptr;
+    if (!source.GetPixels())
+        return nullptr;
     const unsigned int levels = mipmap ? source.GetNumMipmapLevels() : 1;
     const unsigned int faces = source.GetNumFaces();
     if (destFormat == source.GetPixelFormat()) {
         NiPixelData* copy = NiPixelData::Create(source.GetWidth(), source.GetHeight(), destFormat, levels, faces);
-        if (!copy) return nullptr;
+        if (!copy)
+            return nullptr;
         for (unsigned int face = 0; face < faces; ++face)
             for (unsigned int level = 0; level < levels; ++level)
                 std::memcpy(copy->GetPixels(level, face), source.GetPixels(level, face), source.GetSizeInBytes(level));
-        if (source.GetPalette()) copy->SetPalette(new NiPalette(*source.GetPalette()));
+        if (source.GetPalette())
+            copy->SetPalette(new NiPalette(*source.GetPalette()));
         return copy;
     }
-    if (!IsTarget(destFormat)) return nullptr;
+    if (!IsTarget(destFormat))
+        return nullptr;
     NiPixelData* dest = NiPixelData::Create(source.GetWidth(), source.GetHeight(), destFormat, levels, faces);
-    if (!dest) return nullptr;
+    if (!dest)
+        return nullptr;
     std::vector<uint8_t> rgba(size_t(source.GetWidth()) * source.GetHeight() * 4);
     for (unsigned int face = 0; face < faces; ++face) {
         for (unsigned int level = 0; level < levels; ++level) {

@@ -4,8 +4,8 @@
 // and whatever readers are added to it. Safe to use from several threads at once.
 
 #include "platform/engine/core/NiObject.h"
-#include "platform/engine/images/NiPixelData.h"
 #include "platform/engine/core/NiPointer.h"
+#include "platform/engine/images/NiPixelData.h"
 
 class NiImageConverter : public NiObject {
     NiDeclareRTTI;

@@ -3,8 +3,8 @@
 #include "platform/d3d9/ImageCodec.h"
 #include "platform/engine/files/NiFile.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -25,19 +25,32 @@ bool TargetFormat(ImageFormat format, NiPixelFormat* target) {
         case ImageFormat::A8B8G8R8:
         case ImageFormat::A1R5G5B5:
         case ImageFormat::A8:
-        case ImageFormat::A8L8: *target = NiPixelFormat::RGBA32; return true;
+        case ImageFormat::A8L8:
+            *target = NiPixelFormat::RGBA32;
+            return true;
         case ImageFormat::X8R8G8B8:
         case ImageFormat::X8B8G8R8:
         case ImageFormat::R8G8B8:
         case ImageFormat::R5G6B5:
         case ImageFormat::X1R5G5B5:
-        case ImageFormat::L8: *target = NiPixelFormat::RGB24; return true;
+        case ImageFormat::L8:
+            *target = NiPixelFormat::RGB24;
+            return true;
         case ImageFormat::A4R4G4B4:
-        case ImageFormat::X4R4G4B4: *target = NiPixelFormat::RGBA16; return true;
-        case ImageFormat::DXT1: *target = NiPixelFormat::DXT1; return true;
-        case ImageFormat::DXT3: *target = NiPixelFormat::DXT3; return true;
-        case ImageFormat::DXT5: *target = NiPixelFormat::DXT5; return true;
-        default: return false;
+        case ImageFormat::X4R4G4B4:
+            *target = NiPixelFormat::RGBA16;
+            return true;
+        case ImageFormat::DXT1:
+            *target = NiPixelFormat::DXT1;
+            return true;
+        case ImageFormat::DXT3:
+            *target = NiPixelFormat::DXT3;
+            return true;
+        case ImageFormat::DXT5:
+            *target = NiPixelFormat::DXT5;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -45,20 +58,29 @@ bool TargetFormat(ImageFormat format, NiPixelFormat* target) {
 Rgba DecodeTexel(ImageFormat format, const uint8_t* p) {
     const uint32_t w16 = uint32_t(p[0]) | uint32_t(p[1]) << 8;
     switch (format) {
-        case ImageFormat::A8R8G8B8: return {p[2], p[1], p[0], p[3]};
+        case ImageFormat::A8R8G8B8:
+            return {p[2], p[1], p[0], p[3]};
         case ImageFormat::X8R8G8B8:
-        case ImageFormat::R8G8B8: return {p[2], p[1], p[0], 255};
-        case ImageFormat::A8B8G8R8: return {p[0], p[1], p[2], p[3]};
-        case ImageFormat::X8B8G8R8: return {p[0], p[1], p[2], 255};
-        case ImageFormat::R5G6B5: return {Expand(w16 >> 11, 5), Expand((w16 >> 5) & 63, 6), Expand(w16 & 31, 5), 255};
+        case ImageFormat::R8G8B8:
+            return {p[2], p[1], p[0], 255};
+        case ImageFormat::A8B8G8R8:
+            return {p[0], p[1], p[2], p[3]};
+        case ImageFormat::X8B8G8R8:
+            return {p[0], p[1], p[2], 255};
+        case ImageFormat::R5G6B5:
+            return {Expand(w16 >> 11, 5), Expand((w16 >> 5) & 63, 6), Expand(w16 & 31, 5), 255};
         case ImageFormat::X1R5G5B5:
         case ImageFormat::A1R5G5B5:
             return {Expand((w16 >> 10) & 31, 5), Expand((w16 >> 5) & 31, 5), Expand(w16 & 31, 5),
                     static_cast<uint8_t>(format == ImageFormat::X1R5G5B5 || (w16 & 0x8000) ? 255 : 0)};
-        case ImageFormat::L8: return {p[0], p[0], p[0], 255};
-        case ImageFormat::A8: return {255, 255, 255, p[0]};
-        case ImageFormat::A8L8: return {p[0], p[0], p[0], p[1]};
-        default: return {0, 0, 0, 255};
+        case ImageFormat::L8:
+            return {p[0], p[0], p[0], 255};
+        case ImageFormat::A8:
+            return {255, 255, 255, p[0]};
+        case ImageFormat::A8L8:
+            return {p[0], p[0], p[0], p[1]};
+        default:
+            return {0, 0, 0, 255};
     }
 }
 
@@ -66,23 +88,27 @@ void EncodeTexel(const NiPixelFormat& format, const Rgba& c, uint8_t* out) {
     out[0] = c.r;
     out[1] = c.g;
     out[2] = c.b;
-    if (format.GetBytesPerPixel() == 4) out[3] = c.a;
+    if (format.GetBytesPerPixel() == 4)
+        out[3] = c.a;
 }
 
 NiPixelData* PixelDataFromImage(const Image& image) {
     const ImageInfo& info = image.info;
-    if (info.kind == ImageKind::Volume || info.depth != 1) return nullptr;
+    if (info.kind == ImageKind::Volume || info.depth != 1)
+        return nullptr;
     NiPixelFormat target;
-    if (!TargetFormat(info.format, &target)) return nullptr;
+    if (!TargetFormat(info.format, &target))
+        return nullptr;
     NiPixelData* data = NiPixelData::Create(info.width, info.height, target, info.levels, info.faces);
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     if (data->GetNumMipmapLevels() != info.levels || image.bytes.size() != info.faces * image.FaceSize()) {
         delete data;
         return nullptr;
     }
 
-    const bool sameBytes = target.IsCompressed() || info.format == ImageFormat::A8B8G8R8 ||
-                           info.format == ImageFormat::A4R4G4B4;
+    const bool sameBytes =
+        target.IsCompressed() || info.format == ImageFormat::A8B8G8R8 || info.format == ImageFormat::A4R4G4B4;
     if (sameBytes) {
         if (data->GetTotalSizeInBytes() != image.bytes.size()) {
             delete data;
@@ -119,19 +145,24 @@ bool NiCodecImageReader::CanReadFile(const char* extension) const {
 }
 
 NiPixelData* NiCodecImageReader::ReadFile(NiFile& file) const {
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
     const unsigned int size = file.GetFileSize();
     const unsigned int position = file.GetPosition();
-    if (size <= position || size - position > MAX_FILE_BYTES) return nullptr;
+    if (size <= position || size - position > MAX_FILE_BYTES)
+        return nullptr;
     std::vector<uint8_t> bytes(size - position);
-    if (file.Read(bytes.data(), static_cast<unsigned int>(bytes.size())) != bytes.size()) return nullptr;
+    if (file.Read(bytes.data(), static_cast<unsigned int>(bytes.size())) != bytes.size())
+        return nullptr;
     return ReadMemory(bytes.data(), bytes.size());
 }
 
 NiPixelData* NiCodecImageReader::ReadMemory(const void* bytes, size_t size) const {
     ImageInfo info;
-    if (!ReadImageInfo(bytes, size, &info) || static_cast<unsigned int>(info.fileType) != m_uiFileType) return nullptr;
+    if (!ReadImageInfo(bytes, size, &info) || static_cast<unsigned int>(info.fileType) != m_uiFileType)
+        return nullptr;
     Image image;
-    if (!DecodeImage(bytes, size, &image, DxtHandling::Keep)) return nullptr;
+    if (!DecodeImage(bytes, size, &image, DxtHandling::Keep))
+        return nullptr;
     return PixelDataFromImage(image);
 }

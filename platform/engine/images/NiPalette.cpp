@@ -6,7 +6,8 @@ NiImplementRTTI(NiPalette, NiObject);
 
 NiPalette::NiPalette(bool hasAlpha, unsigned int numEntries, const Entry* entries)
     : m_kEntries(std::min(numEntries, 256u)), m_bHasAlpha(hasAlpha) {
-    if (entries) std::copy_n(entries, m_kEntries.size(), m_kEntries.begin());
+    if (entries)
+        std::copy_n(entries, m_kEntries.size(), m_kEntries.begin());
 }
 
 NiPalette::NiPalette(const NiPalette& other)

@@ -9,14 +9,16 @@ namespace {
 
 unsigned int FullChain(unsigned int width, unsigned int height) {
     unsigned int levels = 1;
-    for (unsigned int size = std::max(width, height); size > 1; size /= 2) ++levels;
+    for (unsigned int size = std::max(width, height); size > 1; size /= 2)
+        ++levels;
     return levels;
 }
 
 unsigned int LevelSize(unsigned int size, unsigned int level) { return std::max(1u, size >> level); }
 
 size_t RowBytes(const NiPixelFormat& format, unsigned int width) {
-    if (format.IsCompressed()) return size_t((width + 3) / 4) * format.GetBlockBytes();
+    if (format.IsCompressed())
+        return size_t((width + 3) / 4) * format.GetBlockBytes();
     return size_t(width) * format.GetBytesPerPixel();
 }
 
@@ -29,9 +31,12 @@ size_t Rows(const NiPixelFormat& format, unsigned int height) {
 NiPixelData::NiPixelData(unsigned int width, unsigned int height, const NiPixelFormat& format,
                          unsigned int mipmapLevels, unsigned int faces)
     : m_kPixelFormat(format) {
-    if (width == 0 || height == 0 || width > MAX_DIMENSION || height > MAX_DIMENSION) return;
-    if (faces != 1 && faces != 6) return;
-    if (!format.IsCompressed() && format.GetBytesPerPixel() == 0) return;
+    if (width == 0 || height == 0 || width > MAX_DIMENSION || height > MAX_DIMENSION)
+        return;
+    if (faces != 1 && faces != 6)
+        return;
+    if (!format.IsCompressed() && format.GetBytesPerPixel() == 0)
+        return;
     m_uiWidth = width;
     m_uiHeight = height;
     m_uiFaces = faces;
@@ -47,7 +52,8 @@ NiPixelData::NiPixelData(unsigned int width, unsigned int height, const NiPixelF
         std::fill(std::begin(m_auiOffsets), std::end(m_auiOffsets), 0);
         return;
     }
-    if (format.GetFormat() == NiPixelFormat::FORMAT_PAL) m_spPalette = new NiPalette(false, 256);
+    if (format.GetFormat() == NiPixelFormat::FORMAT_PAL)
+        m_spPalette = new NiPalette(false, 256);
 }
 
 NiPixelData::NiPixelData(const NiPixelData& other)
@@ -64,7 +70,8 @@ NiPixelData::NiPixelData(const NiPixelData& other)
         m_uiWidth = m_uiHeight = m_uiFaces = m_uiMipmapLevels = 0;
         std::fill(std::begin(m_auiOffsets), std::end(m_auiOffsets), 0);
     }
-    if (other.m_spPalette) m_spPalette = new NiPalette(*other.m_spPalette);
+    if (other.m_spPalette)
+        m_spPalette = new NiPalette(*other.m_spPalette);
 }
 
 NiPixelData::~NiPixelData() { NiFree(m_pucPixels); }
@@ -81,9 +88,11 @@ NiPixelData* NiPixelData::Create(unsigned int width, unsigned int height, const 
 
 bool NiPixelData::Allocate() {
     const size_t total = GetTotalSizeInBytes();
-    if (total == 0 || total > MAX_TOTAL_BYTES) return false;
+    if (total == 0 || total > MAX_TOTAL_BYTES)
+        return false;
     m_pucPixels = NiAlloc<uint8_t>(total);
-    if (!m_pucPixels) return false;
+    if (!m_pucPixels)
+        return false;
     std::memset(m_pucPixels, 0, total);
     return true;
 }
@@ -109,7 +118,8 @@ size_t NiPixelData::GetSizeInBytes(unsigned int level) const {
 }
 
 uint8_t* NiPixelData::GetPixels(unsigned int level, unsigned int face) {
-    if (!m_pucPixels || level >= m_uiMipmapLevels || face >= m_uiFaces) return nullptr;
+    if (!m_pucPixels || level >= m_uiMipmapLevels || face >= m_uiFaces)
+        return nullptr;
     return m_pucPixels + face * GetFaceSizeInBytes() + m_auiOffsets[level];
 }
 

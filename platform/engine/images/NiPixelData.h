@@ -6,9 +6,9 @@
 // An object is used by one thread at a time; different objects may be used on different threads.
 
 #include "platform/engine/core/NiObject.h"
+#include "platform/engine/core/NiPointer.h"
 #include "platform/engine/images/NiPalette.h"
 #include "platform/engine/images/NiPixelFormat.h"
-#include "platform/engine/core/NiPointer.h"
 
 #include <atomic>
 #include <cstddef>

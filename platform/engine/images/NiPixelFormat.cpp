@@ -14,8 +14,10 @@ unsigned int NiPixelFormat::GetShift(Component component) const {
 }
 
 bool NiPixelFormat::operator==(const NiPixelFormat& other) const {
-    if (m_eFormat != other.m_eFormat || m_uiBitsPerPixel != other.m_uiBitsPerPixel) return false;
+    if (m_eFormat != other.m_eFormat || m_uiBitsPerPixel != other.m_uiBitsPerPixel)
+        return false;
     for (int i = 0; i < COMP_COUNT; ++i)
-        if (m_auiMasks[i] != other.m_auiMasks[i]) return false;
+        if (m_auiMasks[i] != other.m_auiMasks[i])
+            return false;
     return true;
 }

@@ -31,15 +31,15 @@ public:
         return m_eFormat == FORMAT_DXT1 || m_eFormat == FORMAT_DXT3 || m_eFormat == FORMAT_DXT5;
     }
     // Bytes of one 4 x 4 block: 8 for DXT1, 16 for DXT3 and DXT5, 0 otherwise.
-    unsigned int GetBlockBytes() const {
-        return m_eFormat == FORMAT_DXT1 ? 8 : IsCompressed() ? 16 : 0;
-    }
+    unsigned int GetBlockBytes() const { return m_eFormat == FORMAT_DXT1 ? 8 : IsCompressed() ? 16 : 0; }
 
     uint32_t GetMask(Component component) const { return component < COMP_COUNT ? m_auiMasks[component] : 0; }
     // Bit position of the channel's lowest bit (0 for a channel that is absent).
     unsigned int GetShift(Component component) const;
     // Whether texels carry alpha: an alpha mask, or a block format with alpha.
-    bool HasAlpha() const { return m_auiMasks[COMP_ALPHA] != 0 || m_eFormat == FORMAT_DXT3 || m_eFormat == FORMAT_DXT5; }
+    bool HasAlpha() const {
+        return m_auiMasks[COMP_ALPHA] != 0 || m_eFormat == FORMAT_DXT3 || m_eFormat == FORMAT_DXT5;
+    }
 
     bool operator==(const NiPixelFormat& other) const;
     bool operator!=(const NiPixelFormat& other) const { return !(*this == other); }

@@ -1,7 +1,7 @@
 #include "platform/engine/images/NiSourceTexture.h"
 
-#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/images/NiImageConverter.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
 
 #include <atomic>
 
@@ -19,7 +19,8 @@ NiSourceTexture::NiSourceTexture(const char* fileName, const FormatPrefs& prefs,
 }
 
 void NiSourceTexture::DeleteThis() {
-    if (!m_bHandingOver) NiTexture::DeleteThis();
+    if (!m_bHandingOver)
+        NiTexture::DeleteThis();
 }
 
 NiSourceTexture* NiSourceTexture::HandOver(NiPointer<NiSourceTexture>& holder) {
@@ -30,46 +31,60 @@ NiSourceTexture* NiSourceTexture::HandOver(NiPointer<NiSourceTexture>& holder) {
     return texture;
 }
 
-NiSourceTexture* NiSourceTexture::Create(const char* fileName, const FormatPrefs& prefs, bool loadDirectToRendererHint) {
-    if (!fileName) return nullptr;
+NiSourceTexture* NiSourceTexture::Create(const char* fileName, const FormatPrefs& prefs,
+                                         bool loadDirectToRendererHint) {
+    if (!fileName)
+        return nullptr;
     // Held by a reference while the renderer sees it, so that a reference it takes and drops
     // cannot destroy it.
     NiPointer<NiSourceTexture> texture = new NiSourceTexture(fileName, prefs, loadDirectToRendererHint);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     const bool renderer = GetRendererPrepareFunc() != nullptr;
-    if (!(loadDirectToRendererHint && renderer) && !texture->LoadPixelDataFromFile()) return nullptr;
-    if (renderer && !texture->PrepareForRenderer()) return nullptr;
+    if (!(loadDirectToRendererHint && renderer) && !texture->LoadPixelDataFromFile())
+        return nullptr;
+    if (renderer && !texture->PrepareForRenderer())
+        return nullptr;
     return HandOver(texture);
 }
 
 NiSourceTexture* NiSourceTexture::CreateDeferred(const char* fileName, const FormatPrefs& prefs) {
     NiSourceTexture* texture = new NiSourceTexture(fileName, prefs, false);
-    if (texture && fileName) texture->LoadPixelDataFromFile();
+    if (texture && fileName)
+        texture->LoadPixelDataFromFile();
     return texture;
 }
 
 NiSourceTexture* NiSourceTexture::Create(NiPixelData* pixelData, const FormatPrefs& prefs) {
-    if (!pixelData || !pixelData->GetPixels()) return nullptr;
+    if (!pixelData || !pixelData->GetPixels())
+        return nullptr;
     NiPointer<NiSourceTexture> texture = new NiSourceTexture(nullptr, prefs, false);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     texture->KeepPixelData(pixelData);
-    if (GetRendererPrepareFunc()) texture->PrepareForRenderer();
+    if (GetRendererPrepareFunc())
+        texture->PrepareForRenderer();
     return HandOver(texture);
 }
 
 bool NiSourceTexture::PrepareForRenderer() {
     NiCriticalSectionLock lock(NiDX9Renderer::GetRendererLock());
-    if (GetRendererData()) return true;
+    if (GetRendererData())
+        return true;
     const RendererPrepareFunc prepare = GetRendererPrepareFunc();
-    if (!prepare || !prepare(this) || !GetRendererData()) return false;
-    if (!m_kFilename.empty()) m_spSrcPixelData = nullptr;
+    if (!prepare || !prepare(this) || !GetRendererData())
+        return false;
+    if (!m_kFilename.empty())
+        m_spSrcPixelData = nullptr;
     return true;
 }
 
 bool NiSourceTexture::LoadPixelDataFromFile() {
-    if (m_kFilename.empty()) return false;
+    if (m_kFilename.empty())
+        return false;
     NiPixelDataPtr pixelData = ReadPixelData(m_kFilename.c_str(), m_kFormatPrefs);
-    if (!pixelData) return false;
+    if (!pixelData)
+        return false;
     KeepPixelData(pixelData);
     return true;
 }
@@ -82,9 +97,11 @@ void NiSourceTexture::KeepPixelData(NiPixelData* pixelData) {
 
 NiPixelDataPtr NiSourceTexture::ReadPixelData(const char* fileName, const FormatPrefs& prefs) {
     const NiPointer<NiImageConverter> converter = NiImageConverter::GetImageConverter();
-    if (!converter || !fileName) return nullptr;
+    if (!converter || !fileName)
+        return nullptr;
     NiPixelDataPtr read = converter->ReadImageFile(fileName);
-    if (!read) return nullptr;
+    if (!read)
+        return nullptr;
 
     const NiPixelFormat* target = &read->GetPixelFormat();
     if (prefs.m_ePixelLayout == FormatPrefs::TRUE_COLOR_32)
@@ -92,7 +109,8 @@ NiPixelDataPtr NiSourceTexture::ReadPixelData(const char* fileName, const Format
     else if (prefs.m_ePixelLayout == FormatPrefs::HIGH_COLOR_16)
         target = &NiPixelFormat::RGBA16;
     const bool mipmap = prefs.m_eMipMapped != FormatPrefs::NO;
-    if (*target == read->GetPixelFormat() && (mipmap || read->GetNumMipmapLevels() == 1)) return read;
+    if (*target == read->GetPixelFormat() && (mipmap || read->GetNumMipmapLevels() == 1))
+        return read;
     return NiPixelDataPtr(NiImageConverter::ConvertPixelData(*read, *target, mipmap));
 }
 

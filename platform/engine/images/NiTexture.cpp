@@ -4,9 +4,7 @@ NiImplementRTTI(NiTexture, NiObjectNET);
 
 NiTexture::RendererData::~RendererData() = default;
 
-NiTexture::~NiTexture() {
-    delete m_pkRendererData;
-}
+NiTexture::~NiTexture() { delete m_pkRendererData; }
 
 void NiTexture::SetRendererData(RendererData* data) {
     if (data == m_pkRendererData)

@@ -15,7 +15,10 @@ public:
     float GetRadius() const { return m_fRadius; }
     void SetCenter(const NiPoint3& center) { m_kCenter = center; }
     void SetRadius(float radius) { m_fRadius = radius; }
-    void SetCenterAndRadius(const NiPoint3& center, float radius) { m_kCenter = center; m_fRadius = radius; }
+    void SetCenterAndRadius(const NiPoint3& center, float radius) {
+        m_kCenter = center;
+        m_fRadius = radius;
+    }
     bool IsEmpty() const { return m_fRadius <= 0.0f; }
 
     // The smallest sphere containing both; an empty side gives the other.

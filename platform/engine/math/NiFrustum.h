@@ -7,8 +7,13 @@ public:
     NiFrustum() = default;
     NiFrustum(float left, float right, float top, float bottom, float nearDistance, float farDistance,
               bool ortho = false)
-        : m_fLeft(left), m_fRight(right), m_fTop(top), m_fBottom(bottom), m_fNear(nearDistance),
-          m_fFar(farDistance), m_bOrtho(ortho) {}
+        : m_fLeft(left),
+          m_fRight(right),
+          m_fTop(top),
+          m_fBottom(bottom),
+          m_fNear(nearDistance),
+          m_fFar(farDistance),
+          m_bOrtho(ortho) {}
 
     bool operator==(const NiFrustum& f) const {
         return m_fLeft == f.m_fLeft && m_fRight == f.m_fRight && m_fTop == f.m_fTop && m_fBottom == f.m_fBottom &&

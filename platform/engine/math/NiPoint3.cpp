@@ -8,13 +8,9 @@ const NiPoint3 NiPoint3::UNIT_Y(0.0f, 1.0f, 0.0f);
 const NiPoint3 NiPoint3::UNIT_Z(0.0f, 0.0f, 1.0f);
 const NiPoint3 NiPoint3::UNIT_ALL(1.0f, 1.0f, 1.0f);
 
-NiPoint3 NiPoint3::operator/(float s) const {
-    return {x / s, y / s, z / s};
-}
+NiPoint3 NiPoint3::operator/(float s) const { return {x / s, y / s, z / s}; }
 
-float NiPoint3::Length() const {
-    return std::sqrt(x * x + y * y + z * z);
-}
+float NiPoint3::Length() const { return std::sqrt(x * x + y * y + z * z); }
 
 float NiPoint3::Unitize() {
     float length = Length();
@@ -35,6 +31,4 @@ NiPoint3 NiPoint3::UnitVector() const {
     return unit;
 }
 
-NiPoint3 NiPoint3::UnitCross(const NiPoint3& p) const {
-    return Cross(p).UnitVector();
-}
+NiPoint3 NiPoint3::UnitCross(const NiPoint3& p) const { return Cross(p).UnitVector(); }

@@ -12,9 +12,24 @@ public:
     constexpr NiPoint3 operator*(float s) const { return {x * s, y * s, z * s}; }
     // Division by zero gives the IEEE results, as the arithmetic would.
     NiPoint3 operator/(float s) const;
-    NiPoint3& operator+=(const NiPoint3& p) { x += p.x; y += p.y; z += p.z; return *this; }
-    NiPoint3& operator-=(const NiPoint3& p) { x -= p.x; y -= p.y; z -= p.z; return *this; }
-    NiPoint3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    NiPoint3& operator+=(const NiPoint3& p) {
+        x += p.x;
+        y += p.y;
+        z += p.z;
+        return *this;
+    }
+    NiPoint3& operator-=(const NiPoint3& p) {
+        x -= p.x;
+        y -= p.y;
+        z -= p.z;
+        return *this;
+    }
+    NiPoint3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     NiPoint3& operator/=(float s) { return *this = *this / s; }
     constexpr bool operator==(const NiPoint3& p) const { return x == p.x && y == p.y && z == p.z; }
     constexpr bool operator!=(const NiPoint3& p) const { return !(*this == p); }
@@ -49,6 +64,4 @@ public:
     float z = 0.0f;
 };
 
-constexpr NiPoint3 operator*(float s, const NiPoint3& p) {
-    return p * s;
-}
+constexpr NiPoint3 operator*(float s, const NiPoint3& p) { return p * s; }

@@ -5,9 +5,7 @@
 
 const NiQuaternion NiQuaternion::IDENTITY(1.0f, 0.0f, 0.0f, 0.0f);
 
-NiQuaternion::NiQuaternion(float angle, const NiPoint3& axis) {
-    FromAngleAxis(angle, axis);
-}
+NiQuaternion::NiQuaternion(float angle, const NiPoint3& axis) { FromAngleAxis(angle, axis); }
 
 NiQuaternion NiQuaternion::operator*(const NiQuaternion& q) const {
     return {m_fW * q.m_fW - m_fX * q.m_fX - m_fY * q.m_fY - m_fZ * q.m_fZ,

@@ -24,8 +24,12 @@ public:
 
     NiQuaternion operator*(const NiQuaternion& q) const;
     NiQuaternion operator*(float s) const { return {m_fW * s, m_fX * s, m_fY * s, m_fZ * s}; }
-    NiQuaternion operator+(const NiQuaternion& q) const { return {m_fW + q.m_fW, m_fX + q.m_fX, m_fY + q.m_fY, m_fZ + q.m_fZ}; }
-    NiQuaternion operator-(const NiQuaternion& q) const { return {m_fW - q.m_fW, m_fX - q.m_fX, m_fY - q.m_fY, m_fZ - q.m_fZ}; }
+    NiQuaternion operator+(const NiQuaternion& q) const {
+        return {m_fW + q.m_fW, m_fX + q.m_fX, m_fY + q.m_fY, m_fZ + q.m_fZ};
+    }
+    NiQuaternion operator-(const NiQuaternion& q) const {
+        return {m_fW - q.m_fW, m_fX - q.m_fX, m_fY - q.m_fY, m_fZ - q.m_fZ};
+    }
     NiQuaternion operator-() const { return {-m_fW, -m_fX, -m_fY, -m_fZ}; }
     bool operator==(const NiQuaternion& q) const;
     bool operator!=(const NiQuaternion& q) const { return !(*this == q); }

@@ -12,9 +12,8 @@ constexpr float EDGE_TOLERANCE = 1e-6f;
 
 }  // namespace
 
-bool NiRayIntersectTriangle(const NiPoint3& origin, const NiPoint3& direction, const NiPoint3& v0,
-                            const NiPoint3& v1, const NiPoint3& v2, bool bothFaces, float& t, float& u,
-                            float& v) {
+bool NiRayIntersectTriangle(const NiPoint3& origin, const NiPoint3& direction, const NiPoint3& v0, const NiPoint3& v1,
+                            const NiPoint3& v2, bool bothFaces, float& t, float& u, float& v) {
     NiPoint3 edge1 = v1 - v0;
     NiPoint3 edge2 = v2 - v0;
     NiPoint3 p = direction.Cross(edge2);

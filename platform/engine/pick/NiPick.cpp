@@ -1,8 +1,8 @@
 #include "platform/engine/pick/NiPick.h"
 
+#include "platform/engine/pick/NiTriangleBVH.h"
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTriShape.h"
-#include "platform/engine/pick/NiTriangleBVH.h"
 
 #include <algorithm>
 #include <cmath>

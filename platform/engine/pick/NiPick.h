@@ -6,8 +6,8 @@
 // and triangle geometry is searched through its data's cached tree. Picks use the world data of
 // the last update. Lines are never hit.
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/math/NiPoint3.h"
+#include "platform/engine/scene/NiAVObject.h"
 
 #include <vector>
 
@@ -49,7 +49,9 @@ public:
         unsigned int GetSize() const { return static_cast<unsigned int>(m_kRecords.size()); }
         // Null past the size.
         Record* GetAt(unsigned int index) { return index < m_kRecords.size() ? &m_kRecords[index] : nullptr; }
-        const Record* GetAt(unsigned int index) const { return index < m_kRecords.size() ? &m_kRecords[index] : nullptr; }
+        const Record* GetAt(unsigned int index) const {
+            return index < m_kRecords.size() ? &m_kRecords[index] : nullptr;
+        }
         Record* operator[](unsigned int index) { return GetAt(index); }
         unsigned int GetAllocatedSize() const { return m_uiAllocated; }
         unsigned int GetGrowBy() const { return m_uiGrowBy; }

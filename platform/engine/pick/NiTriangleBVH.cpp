@@ -147,7 +147,8 @@ unsigned int NiTriangleBVH::Raycast(const NiPoint3& origin, const NiPoint3& dire
             for (unsigned int i = node.first; i < node.first + node.count; ++i) {
                 const Triangle& triangle = m_kTriangles[i];
                 Hit hit;
-                if (!TestTriangle(origin, direction, triangle.v0, triangle.v1, triangle.v2, triangle.index, bothFaces, hit))
+                if (!TestTriangle(origin, direction, triangle.v0, triangle.v1, triangle.v2, triangle.index, bothFaces,
+                                  hit))
                     continue;
                 if (mode == NEAREST && hit.t > tMax)
                     continue;
@@ -160,8 +161,10 @@ unsigned int NiTriangleBVH::Raycast(const NiPoint3& origin, const NiPoint3& dire
         unsigned int left = static_cast<unsigned int>(&node - m_kNodes.data()) + 1;
         unsigned int right = node.first;
         float leftEntry = std::numeric_limits<float>::infinity(), rightEntry = leftEntry;
-        bool hitLeft = NiRayIntersectBox(origin, inverse, m_kNodes[left].boxMin, m_kNodes[left].boxMax, tMax, leftEntry);
-        bool hitRight = NiRayIntersectBox(origin, inverse, m_kNodes[right].boxMin, m_kNodes[right].boxMax, tMax, rightEntry);
+        bool hitLeft =
+            NiRayIntersectBox(origin, inverse, m_kNodes[left].boxMin, m_kNodes[left].boxMax, tMax, leftEntry);
+        bool hitRight =
+            NiRayIntersectBox(origin, inverse, m_kNodes[right].boxMin, m_kNodes[right].boxMax, tMax, rightEntry);
         if (hitLeft && hitRight) {
             bool leftFirst = leftEntry <= rightEntry;
             stack[depth++] = leftFirst ? Pending{right, rightEntry} : Pending{left, leftEntry};
@@ -183,17 +186,17 @@ unsigned int NiTriangleBVH::RaycastAll(const NiTriBasedGeomData& data, const NiP
         return 0;
     float tMax = std::numeric_limits<float>::infinity();
     const unsigned short limit = data.GetActiveVertexCount();
-    NiForEachTriangle(data, data.GetActiveTriangleCount(),
-                      [&](unsigned short i, unsigned short i0, unsigned short i1, unsigned short i2) {
-                          if (i0 >= limit || i1 >= limit || i2 >= limit)
-                              return true;
-                          Hit hit;
-                          if (!TestTriangle(origin, direction, vertices[i0], vertices[i1], vertices[i2], i, bothFaces,
-                                            hit))
-                              return true;
-                          if (mode == NEAREST && hit.t > tMax)
-                              return true;
-                          return !Record(hit, mode, hits, start, tMax);
-                      });
+    NiForEachTriangle(
+        data, data.GetActiveTriangleCount(),
+        [&](unsigned short i, unsigned short i0, unsigned short i1, unsigned short i2) {
+            if (i0 >= limit || i1 >= limit || i2 >= limit)
+                return true;
+            Hit hit;
+            if (!TestTriangle(origin, direction, vertices[i0], vertices[i1], vertices[i2], i, bothFaces, hit))
+                return true;
+            if (mode == NEAREST && hit.t > tMax)
+                return true;
+            return !Record(hit, mode, hits, start, tMax);
+        });
     return static_cast<unsigned int>(hits.size() - start);
 }

@@ -19,10 +19,10 @@ public:
         ALL       // every hit
     };
     struct Hit {
-        float t;                   // ray parameter
-        float u, v;                // barycentric weights of corners 1 and 2
-        unsigned short triangle;   // index in the data
-        NiPoint3 normal;           // unit front-face normal, model space
+        float t;                  // ray parameter
+        float u, v;               // barycentric weights of corners 1 and 2
+        unsigned short triangle;  // index in the data
+        NiPoint3 normal;          // unit front-face normal, model space
     };
 
     // Null when an allocation fails.
@@ -37,8 +37,8 @@ public:
     unsigned int GetTriangleCount() const { return static_cast<unsigned int>(m_kTriangles.size()); }
 
     // The same hits by testing every active triangle of the data, without a tree.
-    static unsigned int RaycastAll(const NiTriBasedGeomData& data, const NiPoint3& origin,
-                                   const NiPoint3& direction, bool bothFaces, Mode mode, std::vector<Hit>& hits);
+    static unsigned int RaycastAll(const NiTriBasedGeomData& data, const NiPoint3& origin, const NiPoint3& direction,
+                                   bool bothFaces, Mode mode, std::vector<Hit>& hits);
 
 private:
     struct Triangle {

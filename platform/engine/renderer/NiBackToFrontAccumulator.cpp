@@ -1,8 +1,8 @@
 #include "platform/engine/renderer/NiBackToFrontAccumulator.h"
 
+#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/scene/NiCamera.h"
-#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/scene/NiGeometry.h"
 #include "platform/engine/scene/NiPropertyState.h"
 #include "platform/engine/scene/NiVisibleArray.h"

@@ -23,8 +23,8 @@ public:
     void RegisterObjectArray(NiVisibleArray& array) override;
 
 protected:
-    // Fills the first n entries of the item and depth arrays (n the queue's size) with the queue in order, each depth the centre of the world
-    // bound along the camera's viewing direction (its world x axis), and sorts them ascending.
+    // Fills the first n entries of the item and depth arrays (n the queue's size) with the queue in order, each depth
+    // the centre of the world bound along the camera's viewing direction (its world x axis), and sorts them ascending.
     virtual void Sort();
     // Sorts m_ppkItems[left .. right] and m_pfDepths alongside by ascending depth (quicksort).
     void SortObjectsByDepth(int left, int right);

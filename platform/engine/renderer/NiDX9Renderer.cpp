@@ -1,10 +1,10 @@
 #include "platform/engine/renderer/NiDX9Renderer.h"
 
+#include "platform/engine/core/NiTestCallLog.h"
 #include "platform/engine/renderer/NiAccumulator.h"
 #include "platform/engine/renderer/NiDX9RendererHookState.h"
-#include "platform/engine/scene/NiPropertyState.h"
 #include "platform/engine/renderer/NiRenderTargetGroup.h"
-#include "platform/engine/core/NiTestCallLog.h"
+#include "platform/engine/scene/NiPropertyState.h"
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
@@ -108,13 +108,9 @@ NiDX9Renderer::~NiDX9Renderer() {
         m_pkD3D9->Release();
 }
 
-unsigned int NiDX9Renderer::GetBackBufferWidth() const {
-    return m_kPresentParams.BackBufferWidth;
-}
+unsigned int NiDX9Renderer::GetBackBufferWidth() const { return m_kPresentParams.BackBufferWidth; }
 
-unsigned int NiDX9Renderer::GetBackBufferHeight() const {
-    return m_kPresentParams.BackBufferHeight;
-}
+unsigned int NiDX9Renderer::GetBackBufferHeight() const { return m_kPresentParams.BackBufferHeight; }
 
 // ---- Reset ----------------------------------------------------------------------------------------
 
@@ -229,9 +225,7 @@ void NiDX9Renderer::SetSorter(NiAccumulator* sorter) {
         sorter->m_pkRenderer = this;
 }
 
-NiAccumulator* NiDX9Renderer::GetSorter() const {
-    return m_spSorter;
-}
+NiAccumulator* NiDX9Renderer::GetSorter() const { return m_spSorter; }
 
 // ---- Frame steps ----------------------------------------------------------------------------------
 
@@ -283,9 +277,7 @@ bool NiDX9Renderer::DisplayFrame() {
 
 // ---- Render-target groups -------------------------------------------------------------------------
 
-NiRenderTargetGroup* NiDX9Renderer::GetDefaultRenderTargetGroup() const {
-    return m_spDefaultRenderTargetGroup;
-}
+NiRenderTargetGroup* NiDX9Renderer::GetDefaultRenderTargetGroup() const { return m_spDefaultRenderTargetGroup; }
 
 bool NiDX9Renderer::BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, unsigned int clearMask) {
     if (m_eFrameState != FRAMESTATE_INSIDE_FRAME && m_eFrameState != FRAMESTATE_INSIDE_OFFSCREEN_FRAME)

@@ -6,9 +6,9 @@
 // the thread that created the renderer.
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/engine/math/NiColor.h"
-#include "platform/engine/files/NiCriticalSection.h"
 #include "platform/engine/core/NiObject.h"
+#include "platform/engine/files/NiCriticalSection.h"
+#include "platform/engine/math/NiColor.h"
 #include "platform/win/WinTypes.h"
 
 #include <vector>
@@ -153,7 +153,6 @@ public:
     void UnregisterDeviceObject(NiDX9DeviceObject* object);
 
 private:
-
     NiDX9Renderer();
     bool Initialize(HWND window);
     bool ResetDevice(D3DPRESENT_PARAMETERS& params);
@@ -199,8 +198,7 @@ private:
     void ApplyProperties(const NiPropertyState& state, bool hasNormals);
     void ApplyLights(const NiDynamicEffectState* effects);
     void ApplyMaterialShader(const NiPropertyState& state);
-    void ApplyTextures(const NiPropertyState& state, const NiDynamicEffectState* effects,
-                       unsigned short textureSets);
+    void ApplyTextures(const NiPropertyState& state, const NiDynamicEffectState* effects, unsigned short textureSets);
     void DrawGeometryData(NiGeometry* geometry);
 
     D3DMATRIX m_kInverseView{};

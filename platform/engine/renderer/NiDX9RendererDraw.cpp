@@ -3,9 +3,11 @@
 
 #include "platform/engine/renderer/NiDX9Renderer.h"
 
-#include "platform/engine/scene/NiAlphaProperty.h"
+#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/renderer/NiDX9RendererHookState.h"
 #include "platform/engine/renderer/NiDX9TextureData.h"
+#include "platform/engine/renderer/NiRenderTargetGroup.h"
+#include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/scene/NiDynamicEffectState.h"
 #include "platform/engine/scene/NiFogProperty.h"
 #include "platform/engine/scene/NiGeometry.h"
@@ -13,10 +15,6 @@
 #include "platform/engine/scene/NiLines.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/engine/scene/NiPropertyState.h"
-#include "platform/engine/renderer/NiRenderTargetGroup.h"
-#include "platform/engine/shaders/NiShaderFactory.h"
-#include "platform/engine/skin/NiSkinInstance.h"
-#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiStencilProperty.h"
 #include "platform/engine/scene/NiTextureEffect.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
@@ -25,6 +23,8 @@
 #include "platform/engine/scene/NiVertexColorProperty.h"
 #include "platform/engine/scene/NiWireframeProperty.h"
 #include "platform/engine/scene/NiZBufferProperty.h"
+#include "platform/engine/shaders/NiShaderFactory.h"
+#include "platform/engine/skin/NiSkinInstance.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,9 +40,7 @@ DWORD FloatBits(float value) {
     return bits;
 }
 
-float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 D3DCOLORVALUE ColorValue(const NiColor& color, float scale, float alpha) {
     return {color.r * scale, color.g * scale, color.b * scale, alpha};
@@ -56,9 +54,9 @@ D3DCOLOR PackColor(float r, float g, float b, float a) {
 // The engine's blend factors (alpha property bits 1–4 and 5–8) as the device's.
 DWORD BlendOf(NiAlphaProperty::AlphaFunction function) {
     static constexpr DWORD blends[] = {
-        D3DBLEND_ONE,         D3DBLEND_ZERO,         D3DBLEND_SRCCOLOR,  D3DBLEND_INVSRCCOLOR,
-        D3DBLEND_DESTCOLOR,   D3DBLEND_INVDESTCOLOR, D3DBLEND_SRCALPHA,  D3DBLEND_INVSRCALPHA,
-        D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA, D3DBLEND_SRCALPHASAT,
+        D3DBLEND_ONE,       D3DBLEND_ZERO,         D3DBLEND_SRCCOLOR,    D3DBLEND_INVSRCCOLOR,
+        D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR, D3DBLEND_SRCALPHA,    D3DBLEND_INVSRCALPHA,
+        D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA, D3DBLEND_SRCALPHASAT,
     };
     const auto index = static_cast<unsigned int>(function);
     return index < std::size(blends) ? blends[index] : D3DBLEND_ONE;
@@ -67,7 +65,7 @@ DWORD BlendOf(NiAlphaProperty::AlphaFunction function) {
 // Test functions of the alpha and depth properties: always, less, equal, less-or-equal, greater,
 // not-equal, greater-or-equal, never.
 DWORD CompareOf(unsigned int function) {
-    static constexpr DWORD compares[] = {D3DCMP_ALWAYS, D3DCMP_LESS,     D3DCMP_EQUAL,        D3DCMP_LESSEQUAL,
+    static constexpr DWORD compares[] = {D3DCMP_ALWAYS,  D3DCMP_LESS,     D3DCMP_EQUAL,        D3DCMP_LESSEQUAL,
                                          D3DCMP_GREATER, D3DCMP_NOTEQUAL, D3DCMP_GREATEREQUAL, D3DCMP_NEVER};
     return function < std::size(compares) ? compares[function] : D3DCMP_ALWAYS;
 }
@@ -94,25 +92,25 @@ void SetSamplerFor(IDirect3DDevice9* device, DWORD stage, NiTexturingProperty::C
     DWORD magMin = D3DTEXF_LINEAR;
     DWORD mip = D3DTEXF_NONE;
     switch (filter) {
-    case NiTexturingProperty::FILTER_NEAREST:
-        magMin = D3DTEXF_POINT;
-        break;
-    case NiTexturingProperty::FILTER_BILERP:
-        break;
-    case NiTexturingProperty::FILTER_TRILERP:
-        mip = D3DTEXF_LINEAR;
-        break;
-    case NiTexturingProperty::FILTER_NEAREST_MIPNEAREST:
-        magMin = D3DTEXF_POINT;
-        mip = D3DTEXF_POINT;
-        break;
-    case NiTexturingProperty::FILTER_NEAREST_MIPLERP:
-        magMin = D3DTEXF_POINT;
-        mip = D3DTEXF_LINEAR;
-        break;
-    case NiTexturingProperty::FILTER_BILERP_MIPNEAREST:
-        mip = D3DTEXF_POINT;
-        break;
+        case NiTexturingProperty::FILTER_NEAREST:
+            magMin = D3DTEXF_POINT;
+            break;
+        case NiTexturingProperty::FILTER_BILERP:
+            break;
+        case NiTexturingProperty::FILTER_TRILERP:
+            mip = D3DTEXF_LINEAR;
+            break;
+        case NiTexturingProperty::FILTER_NEAREST_MIPNEAREST:
+            magMin = D3DTEXF_POINT;
+            mip = D3DTEXF_POINT;
+            break;
+        case NiTexturingProperty::FILTER_NEAREST_MIPLERP:
+            magMin = D3DTEXF_POINT;
+            mip = D3DTEXF_LINEAR;
+            break;
+        case NiTexturingProperty::FILTER_BILERP_MIPNEAREST:
+            mip = D3DTEXF_POINT;
+            break;
     }
     device->SetSamplerState(stage, D3DSAMP_MAGFILTER, magMin);
     device->SetSamplerState(stage, D3DSAMP_MINFILTER, magMin);
@@ -260,16 +258,16 @@ void NiDX9Renderer::ApplyProperties(const NiPropertyState& state, bool hasNormal
     DWORD cull = D3DCULL_CW;
     if (stencil) {
         switch (stencil->GetDrawMode()) {
-        case NiStencilProperty::DRAW_CCW_OR_BOTH:
-        case NiStencilProperty::DRAW_CCW:
-            cull = D3DCULL_CW;
-            break;
-        case NiStencilProperty::DRAW_CW:
-            cull = D3DCULL_CCW;
-            break;
-        case NiStencilProperty::DRAW_BOTH:
-            cull = D3DCULL_NONE;
-            break;
+            case NiStencilProperty::DRAW_CCW_OR_BOTH:
+            case NiStencilProperty::DRAW_CCW:
+                cull = D3DCULL_CW;
+                break;
+            case NiStencilProperty::DRAW_CW:
+                cull = D3DCULL_CCW;
+                break;
+            case NiStencilProperty::DRAW_BOTH:
+                cull = D3DCULL_NONE;
+                break;
         }
     }
     device->SetRenderState(D3DRS_CULLMODE, cull);
@@ -386,16 +384,16 @@ void NiDX9Renderer::ApplyTextures(const NiPropertyState& state, const NiDynamicE
         DWORD colorOp = D3DTOP_MODULATE;
         DWORD alphaOp = D3DTOP_MODULATE;
         switch (texturing->GetApplyMode()) {
-        case NiTexturingProperty::APPLY_REPLACE:
-            colorOp = D3DTOP_SELECTARG1;
-            alphaOp = D3DTOP_SELECTARG1;
-            break;
-        case NiTexturingProperty::APPLY_DECAL:
-            colorOp = D3DTOP_BLENDTEXTUREALPHA;
-            alphaOp = D3DTOP_SELECTARG2;
-            break;
-        case NiTexturingProperty::APPLY_MODULATE:
-            break;
+            case NiTexturingProperty::APPLY_REPLACE:
+                colorOp = D3DTOP_SELECTARG1;
+                alphaOp = D3DTOP_SELECTARG1;
+                break;
+            case NiTexturingProperty::APPLY_DECAL:
+                colorOp = D3DTOP_BLENDTEXTUREALPHA;
+                alphaOp = D3DTOP_SELECTARG2;
+                break;
+            case NiTexturingProperty::APPLY_MODULATE:
+                break;
         }
         device->SetTexture(stage, base);
         device->SetTextureStageState(stage, D3DTSS_COLOROP, colorOp);
@@ -484,8 +482,8 @@ void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
     if (colors)
         fvf |= D3DFVF_DIFFUSE;
     fvf |= static_cast<DWORD>(sets) << D3DFVF_TEXCOUNT_SHIFT;
-    const UINT stride = static_cast<UINT>(sizeof(NiPoint3) * (normals ? 2 : 1) + (colors ? 4 : 0) +
-                                          sizeof(NiPoint2) * sets);
+    const UINT stride =
+        static_cast<UINT>(sizeof(NiPoint3) * (normals ? 2 : 1) + (colors ? 4 : 0) + sizeof(NiPoint2) * sets);
     m_kVertexScratch.clear();
     m_kVertexScratch.reserve(static_cast<size_t>(stride) * vertices);
     for (unsigned short i = 0; i < vertices; ++i) {
@@ -536,14 +534,15 @@ void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
         direct = list[i] < vertices;
     if (!direct) {
         m_kIndexScratch.clear();
-        NiForEachTriangle(*triData, count, [&](unsigned short, unsigned short i0, unsigned short i1, unsigned short i2) {
-            if (i0 < vertices && i1 < vertices && i2 < vertices) {
-                m_kIndexScratch.push_back(i0);
-                m_kIndexScratch.push_back(i1);
-                m_kIndexScratch.push_back(i2);
-            }
-            return true;
-        });
+        NiForEachTriangle(*triData, count,
+                          [&](unsigned short, unsigned short i0, unsigned short i1, unsigned short i2) {
+                              if (i0 < vertices && i1 < vertices && i2 < vertices) {
+                                  m_kIndexScratch.push_back(i0);
+                                  m_kIndexScratch.push_back(i1);
+                                  m_kIndexScratch.push_back(i2);
+                              }
+                              return true;
+                          });
         list = m_kIndexScratch.data();
     }
     const UINT drawn = direct ? count : static_cast<UINT>(m_kIndexScratch.size() / 3);

@@ -4,11 +4,11 @@
 #include "platform/engine/renderer/NiDX9Renderer.h"
 
 #include "platform/engine/renderer/NiAccumulator.h"
+#include "platform/engine/renderer/NiDX9RendererHookState.h"
+#include "platform/engine/renderer/NiRenderTargetGroup.h"
 #include "platform/engine/scene/NiCamera.h"
 #include "platform/engine/scene/NiCullingProcess.h"
-#include "platform/engine/renderer/NiDX9RendererHookState.h"
 #include "platform/engine/scene/NiGeometry.h"
-#include "platform/engine/renderer/NiRenderTargetGroup.h"
 #include "platform/engine/scene/NiVisibleArray.h"
 
 #include <algorithm>

@@ -44,13 +44,9 @@ void NiDX9RendererTestResetRecreateCounts() {
     g_kRecreateCounts = {};
 }
 
-void NiDX9RendererTestStartDrawRecorder() {
-    g_bDrawRecorderOn.store(true, std::memory_order_release);
-}
+void NiDX9RendererTestStartDrawRecorder() { g_bDrawRecorderOn.store(true, std::memory_order_release); }
 
-void NiDX9RendererTestStopDrawRecorder() {
-    g_bDrawRecorderOn.store(false, std::memory_order_release);
-}
+void NiDX9RendererTestStopDrawRecorder() { g_bDrawRecorderOn.store(false, std::memory_order_release); }
 
 std::vector<NiDX9RendererTestDraw> NiDX9RendererTestGetDraws() {
     std::lock_guard<std::mutex> lock(g_kHookMutex);
@@ -100,9 +96,7 @@ void CountRecreate(bool withSize) {
         ++g_kRecreateCounts.withoutSize;
 }
 
-bool IsDrawRecorderOn() {
-    return g_bDrawRecorderOn.load(std::memory_order_acquire);
-}
+bool IsDrawRecorderOn() { return g_bDrawRecorderOn.load(std::memory_order_acquire); }
 
 void RecordDraw(NiDX9RendererTestDraw::Kind kind, const void* object, const char* name) {
     if (!IsDrawRecorderOn())
@@ -121,8 +115,6 @@ bool ConsumeTexturePreparationFailure() {
     return true;
 }
 
-bool IsNoCurrentRenderer() {
-    return g_bNoCurrentRenderer.load(std::memory_order_acquire);
-}
+bool IsNoCurrentRenderer() { return g_bNoCurrentRenderer.load(std::memory_order_acquire); }
 
 }  // namespace NiDX9RendererHooks

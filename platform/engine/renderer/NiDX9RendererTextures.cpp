@@ -2,8 +2,8 @@
 
 #include "platform/engine/renderer/NiDX9Renderer.h"
 
-#include "platform/engine/renderer/NiDX9SourceTextureData.h"
 #include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/renderer/NiDX9SourceTextureData.h"
 
 namespace {
 
@@ -39,6 +39,4 @@ void NiDX9Renderer::RemoveTexturePreparation() {
     NiSourceTexture::SetRendererPrepareFunc(nullptr);
 }
 
-bool NiDX9Renderer::PrepareTexture(NiSourceTexture* texture) {
-    return texture && texture->PrepareForRenderer();
-}
+bool NiDX9Renderer::PrepareTexture(NiSourceTexture* texture) { return texture && texture->PrepareForRenderer(); }

@@ -1,9 +1,9 @@
 #include "platform/engine/renderer/NiDX9SourceTextureData.h"
 
-#include "platform/engine/renderer/NiDX9Renderer.h"
-#include "platform/engine/renderer/NiDX9RendererHookState.h"
 #include "platform/engine/images/NiPixelData.h"
 #include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
+#include "platform/engine/renderer/NiDX9RendererHookState.h"
 
 #include <atomic>
 #include <cstring>
@@ -15,22 +15,22 @@ std::atomic<NiDX9SourceTextureData::LoadDirectFunc> g_pfnLoadDirect{nullptr};
 // The device format pixel data is sent in; D3DFMT_UNKNOWN for formats the renderer cannot draw.
 D3DFORMAT DeviceFormatOf(const NiPixelFormat& format) {
     switch (format.GetFormat()) {
-    case NiPixelFormat::FORMAT_RGBA:
-        if (format == NiPixelFormat::RGBA32)
-            return D3DFMT_A8R8G8B8;
-        if (format == NiPixelFormat::RGBA16)
-            return D3DFMT_A4R4G4B4;
-        return D3DFMT_UNKNOWN;
-    case NiPixelFormat::FORMAT_RGB:
-        return format == NiPixelFormat::RGB24 ? D3DFMT_X8R8G8B8 : D3DFMT_UNKNOWN;
-    case NiPixelFormat::FORMAT_PAL:
-        return format == NiPixelFormat::PAL8 ? D3DFMT_A8R8G8B8 : D3DFMT_UNKNOWN;
-    case NiPixelFormat::FORMAT_DXT1:
-        return D3DFMT_DXT1;
-    case NiPixelFormat::FORMAT_DXT3:
-        return D3DFMT_DXT3;
-    case NiPixelFormat::FORMAT_DXT5:
-        return D3DFMT_DXT5;
+        case NiPixelFormat::FORMAT_RGBA:
+            if (format == NiPixelFormat::RGBA32)
+                return D3DFMT_A8R8G8B8;
+            if (format == NiPixelFormat::RGBA16)
+                return D3DFMT_A4R4G4B4;
+            return D3DFMT_UNKNOWN;
+        case NiPixelFormat::FORMAT_RGB:
+            return format == NiPixelFormat::RGB24 ? D3DFMT_X8R8G8B8 : D3DFMT_UNKNOWN;
+        case NiPixelFormat::FORMAT_PAL:
+            return format == NiPixelFormat::PAL8 ? D3DFMT_A8R8G8B8 : D3DFMT_UNKNOWN;
+        case NiPixelFormat::FORMAT_DXT1:
+            return D3DFMT_DXT1;
+        case NiPixelFormat::FORMAT_DXT3:
+            return D3DFMT_DXT3;
+        case NiPixelFormat::FORMAT_DXT5:
+            return D3DFMT_DXT5;
     }
     return D3DFMT_UNKNOWN;
 }
@@ -175,10 +175,6 @@ bool NiDX9SourceTextureData::UploadPixelData(const NiPixelData& pixels) {
     return true;
 }
 
-void NiDX9SourceTextureData::SetLoadDirectFunc(LoadDirectFunc func) {
-    g_pfnLoadDirect.store(func);
-}
+void NiDX9SourceTextureData::SetLoadDirectFunc(LoadDirectFunc func) { g_pfnLoadDirect.store(func); }
 
-NiDX9SourceTextureData::LoadDirectFunc NiDX9SourceTextureData::GetLoadDirectFunc() {
-    return g_pfnLoadDirect.load();
-}
+NiDX9SourceTextureData::LoadDirectFunc NiDX9SourceTextureData::GetLoadDirectFunc() { return g_pfnLoadDirect.load(); }

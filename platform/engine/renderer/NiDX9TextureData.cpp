@@ -1,8 +1,6 @@
 #include "platform/engine/renderer/NiDX9TextureData.h"
 
-NiDX9TextureData::~NiDX9TextureData() {
-    SetD3DTexture(nullptr);
-}
+NiDX9TextureData::~NiDX9TextureData() { SetD3DTexture(nullptr); }
 
 NiDX9TextureData* NiDX9TextureData::FromTexture(const NiTexture* texture) {
     return texture ? dynamic_cast<NiDX9TextureData*>(texture->GetRendererData()) : nullptr;
@@ -24,16 +22,16 @@ void NiDX9TextureData::SetD3DTexture(IDirect3DBaseTexture9* texture) {
         }
     };
     switch (texture->GetType()) {
-    case D3DRTYPE_TEXTURE:
-        keepSize(static_cast<IDirect3DTexture9*>(texture), D3DSURFACE_DESC{});
-        break;
-    case D3DRTYPE_CUBETEXTURE:
-        keepSize(static_cast<IDirect3DCubeTexture9*>(texture), D3DSURFACE_DESC{});
-        break;
-    case D3DRTYPE_VOLUMETEXTURE:
-        keepSize(static_cast<IDirect3DVolumeTexture9*>(texture), D3DVOLUME_DESC{});
-        break;
-    default:
-        break;
+        case D3DRTYPE_TEXTURE:
+            keepSize(static_cast<IDirect3DTexture9*>(texture), D3DSURFACE_DESC{});
+            break;
+        case D3DRTYPE_CUBETEXTURE:
+            keepSize(static_cast<IDirect3DCubeTexture9*>(texture), D3DSURFACE_DESC{});
+            break;
+        case D3DRTYPE_VOLUMETEXTURE:
+            keepSize(static_cast<IDirect3DVolumeTexture9*>(texture), D3DVOLUME_DESC{});
+            break;
+        default:
+            break;
     }
 }

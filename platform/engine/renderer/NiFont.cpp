@@ -12,10 +12,12 @@ NiFont* NiFont::Create(NiDX9Renderer* renderer, const char* path) {
 }
 
 bool NiFont::Load(NiDX9Renderer* renderer, const char* path) {
-    if (!m_kDescription.ReadFile(path)) return false;
+    if (!m_kDescription.ReadFile(path))
+        return false;
     const NiFontDescription& d = m_kDescription;
     m_spAtlas = NiPixelData::Create(d.atlasWidth, d.atlasHeight, NiPixelFormat::RGBA32);
-    if (!m_spAtlas) return false;
+    if (!m_spAtlas)
+        return false;
     uint8_t* texel = m_spAtlas->GetPixels();
     for (uint8_t coverage : d.atlas) {
         texel[0] = texel[1] = texel[2] = 255;
@@ -23,7 +25,8 @@ bool NiFont::Load(NiDX9Renderer* renderer, const char* path) {
         texel += 4;
     }
     m_spTexture = NiSourceTexture::Create(m_spAtlas);
-    if (!m_spTexture) return false;
+    if (!m_spTexture)
+        return false;
     m_pkRenderer = renderer;
     return true;
 }

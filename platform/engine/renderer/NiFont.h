@@ -4,10 +4,10 @@
 // The atlas is also kept as RGBA32 pixel data (white texels whose alpha is the coverage) and as a
 // source texture made from it, for the 2D string that draws with the font.
 
-#include "platform/engine/renderer/NiFontDescription.h"
 #include "platform/engine/core/NiObject.h"
 #include "platform/engine/images/NiPixelData.h"
 #include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/renderer/NiFontDescription.h"
 
 class NiDX9Renderer;
 

@@ -18,7 +18,8 @@ class ByteReader {
 public:
     ByteReader(const uint8_t* bytes, size_t size) : at_(bytes), left_(size) {}
     bool Take(void* out, size_t n) {
-        if (!ok_ || n > left_) return ok_ = false;
+        if (!ok_ || n > left_)
+            return ok_ = false;
         std::memcpy(out, at_, n);
         at_ += n;
         left_ -= n;
@@ -46,7 +47,8 @@ private:
 };
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -56,17 +58,26 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
 }  // namespace
 
 bool NiFontDescription::IsValid() const {
-    if (name.size() > MAX_NAME_LENGTH) return false;
-    if (pixelHeight < 1 || pixelHeight > MAX_PIXEL_HEIGHT) return false;
-    if (ascent < 0 || ascent > MAX_METRIC || descent < 0 || descent > MAX_METRIC) return false;
-    if (lineHeight < 1 || lineHeight > MAX_LINE_HEIGHT) return false;
-    if (atlasWidth < 1 || atlasWidth > MAX_ATLAS_SIZE || atlasHeight < 1 || atlasHeight > MAX_ATLAS_SIZE) return false;
-    if (atlas.size() != size_t(atlasWidth) * atlasHeight) return false;
-    if (glyphs.size() > MAX_GLYPHS) return false;
+    if (name.size() > MAX_NAME_LENGTH)
+        return false;
+    if (pixelHeight < 1 || pixelHeight > MAX_PIXEL_HEIGHT)
+        return false;
+    if (ascent < 0 || ascent > MAX_METRIC || descent < 0 || descent > MAX_METRIC)
+        return false;
+    if (lineHeight < 1 || lineHeight > MAX_LINE_HEIGHT)
+        return false;
+    if (atlasWidth < 1 || atlasWidth > MAX_ATLAS_SIZE || atlasHeight < 1 || atlasHeight > MAX_ATLAS_SIZE)
+        return false;
+    if (atlas.size() != size_t(atlasWidth) * atlasHeight)
+        return false;
+    if (glyphs.size() > MAX_GLYPHS)
+        return false;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const NiFontGlyph& g = glyphs[i];
-        if (i > 0 && g.code <= glyphs[i - 1].code) return false;
-        if (uint32_t(g.x) + g.width > atlasWidth || uint32_t(g.y) + g.height > atlasHeight) return false;
+        if (i > 0 && g.code <= glyphs[i - 1].code)
+            return false;
+        if (uint32_t(g.x) + g.width > atlasWidth || uint32_t(g.y) + g.height > atlasHeight)
+            return false;
     }
     return true;
 }
@@ -78,15 +89,19 @@ const NiFontGlyph* NiFontDescription::FindGlyph(uint32_t code) const {
 }
 
 bool NiFontDescription::Read(const void* bytes, size_t size) {
-    if (!bytes) return false;
+    if (!bytes)
+        return false;
     ByteReader in(static_cast<const uint8_t*>(bytes), size);
     uint8_t magic[4] = {};
-    if (!in.Take(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return false;
-    if (in.U32() != VERSION || !in.Ok()) return false;
+    if (!in.Take(magic, 4) || std::memcmp(magic, kMagic, 4) != 0)
+        return false;
+    if (in.U32() != VERSION || !in.Ok())
+        return false;
 
     NiFontDescription read;
     const uint16_t nameLength = in.U16();
-    if (!in.Ok() || nameLength > MAX_NAME_LENGTH || nameLength > in.Left()) return false;
+    if (!in.Ok() || nameLength > MAX_NAME_LENGTH || nameLength > in.Left())
+        return false;
     read.name.resize(nameLength);
     in.Take(read.name.data(), nameLength);
     read.pixelHeight = in.U32();
@@ -96,7 +111,8 @@ bool NiFontDescription::Read(const void* bytes, size_t size) {
     read.atlasWidth = in.U32();
     read.atlasHeight = in.U32();
     const uint32_t glyphCount = in.U32();
-    if (!in.Ok() || glyphCount > MAX_GLYPHS) return false;
+    if (!in.Ok() || glyphCount > MAX_GLYPHS)
+        return false;
     if (read.atlasWidth < 1 || read.atlasWidth > MAX_ATLAS_SIZE || read.atlasHeight < 1 ||
         read.atlasHeight > MAX_ATLAS_SIZE)
         return false;
@@ -105,7 +121,8 @@ bool NiFontDescription::Read(const void* bytes, size_t size) {
     // products stay far below the range of size_t.
     const size_t recordBytes = size_t(glyphCount) * kGlyphRecordBytes;
     const size_t atlasBytes = size_t(read.atlasWidth) * read.atlasHeight;
-    if (in.Left() != recordBytes + atlasBytes) return false;
+    if (in.Left() != recordBytes + atlasBytes)
+        return false;
 
     read.glyphs.resize(glyphCount);
     for (NiFontGlyph& g : read.glyphs) {
@@ -120,13 +137,15 @@ bool NiFontDescription::Read(const void* bytes, size_t size) {
         in.U16();
     }
     read.atlas.resize(atlasBytes);
-    if (!in.Take(read.atlas.data(), atlasBytes) || !read.IsValid()) return false;
+    if (!in.Take(read.atlas.data(), atlasBytes) || !read.IsValid())
+        return false;
     *this = std::move(read);
     return true;
 }
 
 bool NiFontDescription::Write(NiBinaryStream& stream) const {
-    if (!IsValid()) return false;
+    if (!IsValid())
+        return false;
     std::vector<uint8_t> out(kMagic, kMagic + 4);
     PutU32(out, VERSION);
     PutU16(out, static_cast<uint16_t>(name.size()));
@@ -154,9 +173,11 @@ bool NiFontDescription::Write(NiBinaryStream& stream) const {
 }
 
 bool NiFontDescription::WriteFile(const char* path) const {
-    if (!path) return false;
+    if (!path)
+        return false;
     NiFile file(path, NiFile::WRITE_ONLY);
-    if (!file || !Write(file)) return false;
+    if (!file || !Write(file))
+        return false;
     // Taking the size writes out the buffer, so a failed write-back shows now.
     file.GetFileSize();
     return static_cast<bool>(file);
@@ -164,10 +185,13 @@ bool NiFontDescription::WriteFile(const char* path) const {
 
 bool NiFontDescription::ReadFile(const char* path) {
     std::unique_ptr<NiFile> file(NiFile::GetFile(path, NiFile::READ_ONLY));
-    if (!file || !*file) return false;
+    if (!file || !*file)
+        return false;
     const unsigned int size = file->GetFileSize();
-    if (size == 0 || size > kMaxFileBytes) return false;
+    if (size == 0 || size > kMaxFileBytes)
+        return false;
     std::vector<uint8_t> bytes(size);
-    if (file->Read(bytes.data(), size) != size) return false;
+    if (file->Read(bytes.data(), size) != size)
+        return false;
     return Read(bytes.data(), bytes.size());
 }

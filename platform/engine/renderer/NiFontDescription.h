@@ -10,11 +10,11 @@
 class NiBinaryStream;
 
 struct NiFontGlyph {
-    uint32_t code = 0;  // a byte, or GBK lead byte x 256 + trail byte
+    uint32_t code = 0;                             // a byte, or GBK lead byte x 256 + trail byte
     uint16_t x = 0, y = 0, width = 0, height = 0;  // rectangle in the atlas
-    int16_t left = 0;     // pen to the rectangle's left edge
-    int16_t top = 0;      // baseline up to the rectangle's top row
-    int16_t advance = 0;  // pen movement after the glyph
+    int16_t left = 0;                              // pen to the rectangle's left edge
+    int16_t top = 0;                               // baseline up to the rectangle's top row
+    int16_t advance = 0;                           // pen movement after the glyph
 };
 
 struct NiFontDescription {
@@ -33,8 +33,8 @@ struct NiFontDescription {
     unsigned int lineHeight = 0;
     unsigned int atlasWidth = 0;
     unsigned int atlasHeight = 0;
-    std::vector<uint8_t> atlas;        // atlasWidth x atlasHeight coverage bytes, rows top first
-    std::vector<NiFontGlyph> glyphs;   // strictly increasing codes
+    std::vector<uint8_t> atlas;       // atlasWidth x atlasHeight coverage bytes, rows top first
+    std::vector<NiFontGlyph> glyphs;  // strictly increasing codes
 
     // Whether every field keeps the format's rules.
     bool IsValid() const;

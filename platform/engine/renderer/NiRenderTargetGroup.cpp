@@ -75,8 +75,8 @@ bool NiRenderTargetGroup::AcquireSurfaces() {
         m_bOwnDepthStencil = false;
         return true;
     }
-    if (FAILED(device->CreateDepthStencilSurface(m_uiWidth, m_uiHeight, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0,
-                                                 FALSE, &m_pkDepthStencilSurface, nullptr))) {
+    if (FAILED(device->CreateDepthStencilSurface(m_uiWidth, m_uiHeight, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                                 &m_pkDepthStencilSurface, nullptr))) {
         ReleaseSurfaces();
         return false;
     }
@@ -96,14 +96,8 @@ void NiRenderTargetGroup::ReleaseSurfaces() {
     m_bOwnDepthStencil = false;
 }
 
-void NiRenderTargetGroup::OnDeviceLost() {
-    ReleaseSurfaces();
-}
+void NiRenderTargetGroup::OnDeviceLost() { ReleaseSurfaces(); }
 
-bool NiRenderTargetGroup::OnDeviceReset() {
-    return AcquireSurfaces();
-}
+bool NiRenderTargetGroup::OnDeviceReset() { return AcquireSurfaces(); }
 
-void NiRenderTargetGroup::OnRendererGone() {
-    m_pkRenderer = nullptr;
-}
+void NiRenderTargetGroup::OnRendererGone() { m_pkRenderer = nullptr; }

@@ -5,8 +5,8 @@
 // outlive its renderer; it gives them up around device resets and takes them again after.
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/core/NiObject.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/renderer/NiRenderedTexture.h"
 
 class NiRenderTargetGroup : public NiObject, public NiDX9DeviceObject {

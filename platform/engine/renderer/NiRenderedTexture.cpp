@@ -55,8 +55,8 @@ bool NiRenderedTexture::CreateD3DTexture() {
     IDirect3DDevice9* device = m_pkRenderer ? m_pkRenderer->GetD3DDevice() : nullptr;
     IDirect3DTexture9* texture = nullptr;
     if (!data || !device ||
-        FAILED(device->CreateTexture(m_uiWidth, m_uiHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                     D3DPOOL_DEFAULT, &texture, nullptr))) {
+        FAILED(device->CreateTexture(m_uiWidth, m_uiHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &texture, nullptr))) {
         return false;
     }
     data->Replace(texture);
@@ -68,10 +68,6 @@ void NiRenderedTexture::OnDeviceLost() {
         data->Replace(nullptr);
 }
 
-bool NiRenderedTexture::OnDeviceReset() {
-    return CreateD3DTexture();
-}
+bool NiRenderedTexture::OnDeviceReset() { return CreateD3DTexture(); }
 
-void NiRenderedTexture::OnRendererGone() {
-    m_pkRenderer = nullptr;
-}
+void NiRenderedTexture::OnRendererGone() { m_pkRenderer = nullptr; }

@@ -3,8 +3,8 @@
 // pool, with no pixels on the CPU side. Its contents are lost with a device reset, after which the
 // renderer makes its Direct3D texture again (cleared to nothing in particular).
 
-#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/images/NiTexture.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
 
 class NiRenderedTexture : public NiTexture, public NiDX9DeviceObject {
     NiDeclareRTTI;

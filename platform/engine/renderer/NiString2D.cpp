@@ -22,7 +22,9 @@ uint32_t NextCode(const std::string& text, size_t i, size_t& length) {
 }
 
 uint32_t ToD3DColor(const NiColorA& color) {
-    const auto channel = [](float value) { return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const auto channel = [](float value) {
+        return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     return (channel(color.a) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
 }
 

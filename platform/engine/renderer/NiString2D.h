@@ -4,9 +4,9 @@
 // draw and again whenever the text, font, colour or position changed. A string made with a null
 // font keeps it and draws nothing.
 
+#include "platform/engine/core/NiObject.h"
 #include "platform/engine/math/NiColor.h"
 #include "platform/engine/renderer/NiFont.h"
-#include "platform/engine/core/NiObject.h"
 
 #include <string>
 #include <vector>

@@ -18,13 +18,9 @@ void NiAVObject::SetAppCulled(bool culled) {
         m_uFlags &= static_cast<unsigned short>(~APP_CULLED_MASK);
 }
 
-void NiAVObject::GetRotate(NiQuaternion& rotation) const {
-    rotation.FromRotation(m_kLocal.m_Rotate);
-}
+void NiAVObject::GetRotate(NiQuaternion& rotation) const { rotation.FromRotation(m_kLocal.m_Rotate); }
 
-void NiAVObject::SetRotate(const NiQuaternion& rotation) {
-    rotation.ToRotation(m_kLocal.m_Rotate);
-}
+void NiAVObject::SetRotate(const NiQuaternion& rotation) { rotation.ToRotation(m_kLocal.m_Rotate); }
 
 void NiAVObject::AttachProperty(NiProperty* property) {
     if (!property)
@@ -67,9 +63,7 @@ NiProperty* NiAVObject::GetProperty(int type) const {
     return nullptr;
 }
 
-void NiAVObject::DetachAllProperties() {
-    m_kProperties.clear();
-}
+void NiAVObject::DetachAllProperties() { m_kProperties.clear(); }
 
 void NiAVObject::Update(float time, bool updateControllers) {
     UpdateDownwardPass(time, updateControllers);
@@ -77,9 +71,7 @@ void NiAVObject::Update(float time, bool updateControllers) {
         m_pkParent->UpdateUpwardPass();
 }
 
-void NiAVObject::UpdateSelected(float time) {
-    Update(time, true);
-}
+void NiAVObject::UpdateSelected(float time) { Update(time, true); }
 
 void NiAVObject::UpdateDownwardPass(float time, bool updateControllers) {
     if (updateControllers)
@@ -95,13 +87,9 @@ void NiAVObject::UpdateWorldData() {
         m_kWorld = m_kLocal;
 }
 
-void NiAVObject::UpdateWorldBound() {
-    m_kWorldBound = NiBound();
-}
+void NiAVObject::UpdateWorldBound() { m_kWorldBound = NiBound(); }
 
-void NiAVObject::UpdateWorldBoundPass() {
-    UpdateWorldBound();
-}
+void NiAVObject::UpdateWorldBoundPass() { UpdateWorldBound(); }
 
 void NiAVObject::UpdateUpwardPass() {
     for (NiAVObject* object = this; object; object = object->m_pkParent)

@@ -3,13 +3,13 @@
 // bound the update passes compute, the object flags, the properties attached here, and the cull-time
 // hook. Local values are plain stores; world values are current after the last update.
 
+#include "platform/engine/core/NiObjectNET.h"
 #include "platform/engine/math/NiBound.h"
 #include "platform/engine/math/NiMatrix3.h"
-#include "platform/engine/core/NiObjectNET.h"
 #include "platform/engine/math/NiPoint3.h"
-#include "platform/engine/scene/NiProperty.h"
 #include "platform/engine/math/NiQuaternion.h"
 #include "platform/engine/math/NiTransform.h"
+#include "platform/engine/scene/NiProperty.h"
 
 #include <vector>
 

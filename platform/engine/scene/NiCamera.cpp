@@ -13,9 +13,7 @@ float Span(float high, float low) {
 
 }  // namespace
 
-NiCamera::NiCamera() {
-    UpdateProjection();
-}
+NiCamera::NiCamera() { UpdateProjection(); }
 
 void NiCamera::SetViewFrustum(const NiFrustum& frustum) {
     m_kViewFrustum = frustum;

@@ -4,9 +4,9 @@
 // up and +z right. Its frustum and viewport are plain stores; the world-to-clip transform is
 // recomputed at each update from the world transform and the frustum.
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/math/NiFrustum.h"
 #include "platform/engine/math/NiRect.h"
+#include "platform/engine/scene/NiAVObject.h"
 
 class NiCamera : public NiAVObject {
     NiDeclareRTTI;

@@ -1,7 +1,7 @@
 #include "platform/engine/scene/NiCullingProcess.h"
 
-#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/math/NiBound.h"
+#include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/scene/NiCamera.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 // The dynamic effects that reach a geometry, as the effect pass found them: lights and texture
 // effects, nearest ancestor's last, each once.
 
+#include "platform/engine/core/NiRefObject.h"
 #include "platform/engine/scene/NiDynamicEffect.h"
 #include "platform/engine/scene/NiLight.h"
-#include "platform/engine/core/NiRefObject.h"
 #include "platform/engine/scene/NiTextureEffect.h"
 
 #include <vector>

@@ -22,9 +22,7 @@ void NiGeometry::UpdatePropertiesDownward(NiPropertyState* parentState) {
     m_spPropertyState = state ? state : new NiPropertyState;
 }
 
-void NiGeometry::UpdateEffectsDownward(NiDynamicEffectState* parentState) {
-    m_spEffectState = parentState;
-}
+void NiGeometry::UpdateEffectsDownward(NiDynamicEffectState* parentState) { m_spEffectState = parentState; }
 
 void NiGeometry::OnVisible(NiCullingProcess& culler) {
     if (NiVisibleArray* visible = culler.GetVisibleSet())

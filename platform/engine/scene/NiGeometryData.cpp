@@ -6,8 +6,12 @@ NiImplementRTTI(NiGeometryData, NiObject);
 
 NiGeometryData::NiGeometryData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color,
                                NiPoint2* texture, unsigned short textureSets)
-    : m_usVertices(vertex ? vertices : 0), m_usActiveVertices(vertex ? vertices : 0),
-      m_usNumTextureSets(texture ? textureSets : 0), m_pkVertex(vertex), m_pkNormal(normal), m_pkColor(color),
+    : m_usVertices(vertex ? vertices : 0),
+      m_usActiveVertices(vertex ? vertices : 0),
+      m_usNumTextureSets(texture ? textureSets : 0),
+      m_pkVertex(vertex),
+      m_pkNormal(normal),
+      m_pkColor(color),
       m_pkTexture(texture) {
     ComputeBound();
 }
@@ -45,9 +49,7 @@ void NiGeometryData::ReplaceTextures(NiPoint2* textures, unsigned short sets) {
     MarkAsChanged(TEXTURE_MASK);
 }
 
-void NiGeometryData::SetActiveVertexCount(unsigned short count) {
-    m_usActiveVertices = std::min(count, m_usVertices);
-}
+void NiGeometryData::SetActiveVertexCount(unsigned short count) { m_usActiveVertices = std::min(count, m_usVertices); }
 
 void NiGeometryData::SetConsistency(Consistency consistency) {
     m_usDataFlags = static_cast<unsigned short>((m_usDataFlags & ~CONSISTENCY_MASK) | (consistency & CONSISTENCY_MASK));
@@ -58,9 +60,7 @@ void NiGeometryData::MarkAsChanged(unsigned short changes) {
     ++m_uiRevisionID;
 }
 
-void NiGeometryData::ComputeBound() {
-    m_kBound.ComputeFromData(m_usActiveVertices, m_pkVertex);
-}
+void NiGeometryData::ComputeBound() { m_kBound.ComputeFromData(m_usActiveVertices, m_pkVertex); }
 
 void NiGeometryData::CopyMembers(NiGeometryData* dest, NiCloningProcess& cloning) {
     NiObject::CopyMembers(dest, cloning);

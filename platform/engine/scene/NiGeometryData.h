@@ -7,9 +7,9 @@
 // is first drawn; mutable and volatile data is re-sent when marked changed (volatile: every frame).
 // Whoever rewrites an array in place marks it changed, which advances the revision.
 
+#include "platform/engine/core/NiObject.h"
 #include "platform/engine/math/NiBound.h"
 #include "platform/engine/math/NiColor.h"
-#include "platform/engine/core/NiObject.h"
 #include "platform/engine/math/NiPoint2.h"
 #include "platform/engine/math/NiPoint3.h"
 
@@ -61,8 +61,8 @@ public:
 
 protected:
     // Takes ownership of the arrays; a null vertex array gives no vertices.
-    NiGeometryData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color,
-                   NiPoint2* texture, unsigned short textureSets);
+    NiGeometryData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color, NiPoint2* texture,
+                   unsigned short textureSets);
     NiGeometryData() = default;
     // Copies the arrays.
     void CopyMembers(NiGeometryData* dest, NiCloningProcess& cloning);

@@ -76,11 +76,20 @@ public:
 
     const NiPoint3& GetWorldLocation() const { return GetWorldTranslate(); }
     float GetConstantAttenuation() const { return m_fAtten0; }
-    void SetConstantAttenuation(float value) { m_fAtten0 = value; MarkAsChanged(); }
+    void SetConstantAttenuation(float value) {
+        m_fAtten0 = value;
+        MarkAsChanged();
+    }
     float GetLinearAttenuation() const { return m_fAtten1; }
-    void SetLinearAttenuation(float value) { m_fAtten1 = value; MarkAsChanged(); }
+    void SetLinearAttenuation(float value) {
+        m_fAtten1 = value;
+        MarkAsChanged();
+    }
     float GetQuadraticAttenuation() const { return m_fAtten2; }
-    void SetQuadraticAttenuation(float value) { m_fAtten2 = value; MarkAsChanged(); }
+    void SetQuadraticAttenuation(float value) {
+        m_fAtten2 = value;
+        MarkAsChanged();
+    }
 
 private:
     float m_fAtten0 = 1.0f;

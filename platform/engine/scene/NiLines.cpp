@@ -9,9 +9,7 @@ NiLinesData::NiLinesData(unsigned short vertices, NiPoint3* vertex, NiColorA* co
                          unsigned short textureSets, unsigned char* flags)
     : NiGeometryData(vertices, vertex, nullptr, color, texture, textureSets), m_pucFlags(flags) {}
 
-NiLinesData::~NiLinesData() {
-    NiFree(m_pucFlags);
-}
+NiLinesData::~NiLinesData() { NiFree(m_pucFlags); }
 
 bool NiLinesData::IsConnected(unsigned short i) const {
     if (i + 1 >= m_usActiveVertices)
@@ -38,6 +36,4 @@ NiLines::NiLines(unsigned short vertices, NiPoint3* vertex, NiColorA* color, NiP
     }
 }
 
-void NiLines::CopyMembers(NiLines* dest, NiCloningProcess& cloning) {
-    NiGeometry::CopyMembers(dest, cloning);
-}
+void NiLines::CopyMembers(NiLines* dest, NiCloningProcess& cloning) { NiGeometry::CopyMembers(dest, cloning); }

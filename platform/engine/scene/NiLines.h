@@ -33,8 +33,8 @@ class NiLines : public NiGeometry {
 public:
     explicit NiLines(NiLinesData* data = nullptr);
     // Makes its data from the arrays, taking ownership of them.
-    NiLines(unsigned short vertices, NiPoint3* vertex, NiColorA* color, NiPoint2* texture,
-            unsigned short textureSets, unsigned char* flags);
+    NiLines(unsigned short vertices, NiPoint3* vertex, NiColorA* color, NiPoint2* texture, unsigned short textureSets,
+            unsigned char* flags);
 
     NiLinesData* GetLinesData() const { return static_cast<NiLinesData*>(GetModelData()); }
 };

@@ -1,8 +1,8 @@
 #include "platform/engine/scene/NiProperty.h"
 
+#include "platform/engine/core/NiInit.h"
 #include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/scene/NiFogProperty.h"
-#include "platform/engine/core/NiInit.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/engine/scene/NiStencilProperty.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
@@ -30,15 +30,24 @@ void ReleaseDefaults() {
 
 NiProperty* MakeDefault(int type) {
     switch (type) {
-    case NiProperty::ALPHA: return new NiAlphaProperty;
-    case NiProperty::FOG: return new NiFogProperty;
-    case NiProperty::MATERIAL: return new NiMaterialProperty;
-    case NiProperty::STENCIL: return new NiStencilProperty;
-    case NiProperty::TEXTURING: return new NiTexturingProperty;
-    case NiProperty::VERTEX_COLOR: return new NiVertexColorProperty;
-    case NiProperty::WIREFRAME: return new NiWireframeProperty;
-    case NiProperty::ZBUFFER: return new NiZBufferProperty;
-    default: return nullptr;
+        case NiProperty::ALPHA:
+            return new NiAlphaProperty;
+        case NiProperty::FOG:
+            return new NiFogProperty;
+        case NiProperty::MATERIAL:
+            return new NiMaterialProperty;
+        case NiProperty::STENCIL:
+            return new NiStencilProperty;
+        case NiProperty::TEXTURING:
+            return new NiTexturingProperty;
+        case NiProperty::VERTEX_COLOR:
+            return new NiVertexColorProperty;
+        case NiProperty::WIREFRAME:
+            return new NiWireframeProperty;
+        case NiProperty::ZBUFFER:
+            return new NiZBufferProperty;
+        default:
+            return nullptr;
     }
 }
 

@@ -9,17 +9,7 @@ class NiProperty : public NiObjectNET {
     NiDeclareRTTI;
 
 public:
-    enum PropertyType {
-        ALPHA,
-        FOG,
-        MATERIAL,
-        STENCIL,
-        TEXTURING,
-        VERTEX_COLOR,
-        WIREFRAME,
-        ZBUFFER,
-        MAX_TYPES
-    };
+    enum PropertyType { ALPHA, FOG, MATERIAL, STENCIL, TEXTURING, VERTEX_COLOR, WIREFRAME, ZBUFFER, MAX_TYPES };
 
     virtual int Type() const = 0;
 

@@ -37,11 +37,27 @@ void NiPropertyState::Reset(int type) {
 }
 
 // Each slot only ever holds a property of its own type, so the casts are exact.
-NiAlphaProperty* NiPropertyState::GetAlpha() const { return static_cast<NiAlphaProperty*>(m_aspProps[NiProperty::ALPHA].Get()); }
-NiFogProperty* NiPropertyState::GetFog() const { return static_cast<NiFogProperty*>(m_aspProps[NiProperty::FOG].Get()); }
-NiMaterialProperty* NiPropertyState::GetMaterial() const { return static_cast<NiMaterialProperty*>(m_aspProps[NiProperty::MATERIAL].Get()); }
-NiStencilProperty* NiPropertyState::GetStencil() const { return static_cast<NiStencilProperty*>(m_aspProps[NiProperty::STENCIL].Get()); }
-NiTexturingProperty* NiPropertyState::GetTexturing() const { return static_cast<NiTexturingProperty*>(m_aspProps[NiProperty::TEXTURING].Get()); }
-NiVertexColorProperty* NiPropertyState::GetVertexColor() const { return static_cast<NiVertexColorProperty*>(m_aspProps[NiProperty::VERTEX_COLOR].Get()); }
-NiWireframeProperty* NiPropertyState::GetWireframe() const { return static_cast<NiWireframeProperty*>(m_aspProps[NiProperty::WIREFRAME].Get()); }
-NiZBufferProperty* NiPropertyState::GetZBuffer() const { return static_cast<NiZBufferProperty*>(m_aspProps[NiProperty::ZBUFFER].Get()); }
+NiAlphaProperty* NiPropertyState::GetAlpha() const {
+    return static_cast<NiAlphaProperty*>(m_aspProps[NiProperty::ALPHA].Get());
+}
+NiFogProperty* NiPropertyState::GetFog() const {
+    return static_cast<NiFogProperty*>(m_aspProps[NiProperty::FOG].Get());
+}
+NiMaterialProperty* NiPropertyState::GetMaterial() const {
+    return static_cast<NiMaterialProperty*>(m_aspProps[NiProperty::MATERIAL].Get());
+}
+NiStencilProperty* NiPropertyState::GetStencil() const {
+    return static_cast<NiStencilProperty*>(m_aspProps[NiProperty::STENCIL].Get());
+}
+NiTexturingProperty* NiPropertyState::GetTexturing() const {
+    return static_cast<NiTexturingProperty*>(m_aspProps[NiProperty::TEXTURING].Get());
+}
+NiVertexColorProperty* NiPropertyState::GetVertexColor() const {
+    return static_cast<NiVertexColorProperty*>(m_aspProps[NiProperty::VERTEX_COLOR].Get());
+}
+NiWireframeProperty* NiPropertyState::GetWireframe() const {
+    return static_cast<NiWireframeProperty*>(m_aspProps[NiProperty::WIREFRAME].Get());
+}
+NiZBufferProperty* NiPropertyState::GetZBuffer() const {
+    return static_cast<NiZBufferProperty*>(m_aspProps[NiProperty::ZBUFFER].Get());
+}

@@ -51,7 +51,9 @@ NiImplementCreateClone(NiStencilProperty)
 NiStencilProperty::NiStencilProperty() : NiProperty(DEFAULT_FLAGS) {}
 
 void NiStencilProperty::SetStencilOn(bool on) { m_uFlags = WithBits(m_uFlags, 0, 1, on); }
-void NiStencilProperty::SetField(int shift, unsigned int mask, unsigned int value) { m_uFlags = WithBits(m_uFlags, shift, mask, value); }
+void NiStencilProperty::SetField(int shift, unsigned int mask, unsigned int value) {
+    m_uFlags = WithBits(m_uFlags, shift, mask, value);
+}
 
 void NiStencilProperty::CopyMembers(NiStencilProperty* dest, NiCloningProcess& cloning) {
     NiProperty::CopyMembers(dest, cloning);

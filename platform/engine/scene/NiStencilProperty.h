@@ -20,7 +20,14 @@ public:
         TEST_GREATEREQUAL = 6,
         TEST_ALWAYS = 7
     };
-    enum Action { ACTION_KEEP = 0, ACTION_ZERO = 1, ACTION_REPLACE = 2, ACTION_INCREMENT = 3, ACTION_DECREMENT = 4, ACTION_INVERT = 5 };
+    enum Action {
+        ACTION_KEEP = 0,
+        ACTION_ZERO = 1,
+        ACTION_REPLACE = 2,
+        ACTION_INCREMENT = 3,
+        ACTION_DECREMENT = 4,
+        ACTION_INVERT = 5
+    };
     // DRAW_CCW_OR_BOTH: the renderer's default culling of back faces.
     enum DrawMode { DRAW_CCW_OR_BOTH = 0, DRAW_CCW = 1, DRAW_CW = 2, DRAW_BOTH = 3 };
     static constexpr unsigned short DEFAULT_FLAGS = 0x4180;

@@ -3,9 +3,7 @@
 NiImplementRTTI(NiTextureEffect, NiDynamicEffect);
 NiImplementCreateClone(NiTextureEffect)
 
-NiTextureEffect::NiTextureEffect() {
-    m_kModelProjMat.MakeIdentity();
-}
+NiTextureEffect::NiTextureEffect() { m_kModelProjMat.MakeIdentity(); }
 
 void NiTextureEffect::UpdateWorldData() {
     NiDynamicEffect::UpdateWorldData();

@@ -4,8 +4,8 @@
 // effect's world rotation and translation, and its scale, which scales the coordinates (a scale
 // of 0.01 spreads the texture a hundred times wider).
 
-#include "platform/engine/scene/NiDynamicEffect.h"
 #include "platform/engine/images/NiTexture.h"
+#include "platform/engine/scene/NiDynamicEffect.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 
 class NiTextureEffect : public NiDynamicEffect {

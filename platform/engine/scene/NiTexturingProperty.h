@@ -3,8 +3,8 @@
 // each with its filter, clamp mode and texture-coordinate set, and the apply mode that combines the
 // base map with the lit colour. Flags: bits 1–3 the apply mode.
 
-#include "platform/engine/scene/NiProperty.h"
 #include "platform/engine/images/NiTexture.h"
+#include "platform/engine/scene/NiProperty.h"
 
 class NiPixelData;
 

@@ -14,9 +14,8 @@ unsigned short NiTriBasedGeom::GetActiveTriangleCount() const {
 
 NiTriShape::NiTriShape(NiTriShapeData* data) : NiTriBasedGeom(data) {}
 
-NiTriShape::NiTriShape(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color,
-                       NiPoint2* texture, unsigned short textureSets, unsigned short triangles,
-                       unsigned short* triList)
+NiTriShape::NiTriShape(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color, NiPoint2* texture,
+                       unsigned short textureSets, unsigned short triangles, unsigned short* triList)
     : NiTriBasedGeom(new NiTriShapeData(vertices, vertex, normal, color, texture, textureSets, triangles, triList)) {
     // The data owns the arrays; without it nobody would free them.
     if (!GetModelData()) {

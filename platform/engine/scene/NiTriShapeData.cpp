@@ -10,15 +10,13 @@ NiImplementCreateClone(NiTriShapeData)
 NiImplementRTTI(NiTriShapeDynamicData, NiTriShapeData);
 NiImplementCreateClone(NiTriShapeDynamicData)
 
-NiTriBasedGeomData::NiTriBasedGeomData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal,
-                                       NiColorA* color, NiPoint2* texture, unsigned short textureSets,
-                                       unsigned short triangles)
-    : NiGeometryData(vertices, vertex, normal, color, texture, textureSets), m_usTriangles(triangles),
+NiTriBasedGeomData::NiTriBasedGeomData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color,
+                                       NiPoint2* texture, unsigned short textureSets, unsigned short triangles)
+    : NiGeometryData(vertices, vertex, normal, color, texture, textureSets),
+      m_usTriangles(triangles),
       m_usActiveTriangles(triangles) {}
 
-NiTriBasedGeomData::~NiTriBasedGeomData() {
-    delete m_pkPickTree;
-}
+NiTriBasedGeomData::~NiTriBasedGeomData() { delete m_pkPickTree; }
 
 void NiTriBasedGeomData::SetActiveTriangleCount(unsigned short count) {
     m_usActiveTriangles = std::min(count, m_usTriangles);
@@ -44,9 +42,7 @@ NiTriShapeData::NiTriShapeData(unsigned short vertices, NiPoint3* vertex, NiPoin
     : NiTriBasedGeomData(vertices, vertex, normal, color, texture, textureSets, triList ? triangles : 0),
       m_pusTriList(triList) {}
 
-NiTriShapeData::~NiTriShapeData() {
-    NiFree(m_pusTriList);
-}
+NiTriShapeData::~NiTriShapeData() { NiFree(m_pusTriList); }
 
 bool NiTriShapeData::GetTriangleIndices(unsigned short i, unsigned short& i0, unsigned short& i1,
                                         unsigned short& i2) const {
@@ -80,4 +76,3 @@ NiTriShapeDynamicData::NiTriShapeDynamicData(unsigned short vertices, NiPoint3* 
 void NiTriShapeDynamicData::CopyMembers(NiTriShapeDynamicData* dest, NiCloningProcess& cloning) {
     NiTriShapeData::CopyMembers(dest, cloning);
 }
-

@@ -24,8 +24,8 @@ public:
     const NiTriangleBVH* GetPickTree() const;
 
 protected:
-    NiTriBasedGeomData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color,
-                       NiPoint2* texture, unsigned short textureSets, unsigned short triangles);
+    NiTriBasedGeomData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color, NiPoint2* texture,
+                       unsigned short textureSets, unsigned short triangles);
     NiTriBasedGeomData() = default;
     ~NiTriBasedGeomData() override;
     void CopyMembers(NiTriBasedGeomData* dest, NiCloningProcess& cloning);
@@ -45,9 +45,8 @@ class NiTriShapeData : public NiTriBasedGeomData {
 
 public:
     // Takes ownership of the arrays; triList holds 3 × triangles indices.
-    NiTriShapeData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color,
-                   NiPoint2* texture, unsigned short textureSets, unsigned short triangles,
-                   unsigned short* triList);
+    NiTriShapeData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color, NiPoint2* texture,
+                   unsigned short textureSets, unsigned short triangles, unsigned short* triList);
     ~NiTriShapeData() override;
 
     unsigned short* GetTriList() const { return m_pusTriList; }
@@ -71,8 +70,7 @@ public:
     // As NiTriShapeData, with the active counts given (clamped) and volatile consistency.
     NiTriShapeDynamicData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color,
                           NiPoint2* texture, unsigned short textureSets, unsigned short triangles,
-                          unsigned short* triList, unsigned short activeVertices,
-                          unsigned short activeTriangles);
+                          unsigned short* triList, unsigned short activeVertices, unsigned short activeTriangles);
 
 protected:
     NiTriShapeDynamicData() = default;

@@ -24,7 +24,9 @@ NiTriStripsData::NiTriStripsData(unsigned short vertices, NiPoint3* vertex, NiPo
                                  unsigned short* stripLengths, unsigned short* stripLists)
     : NiTriBasedGeomData(vertices, vertex, normal, color, texture, textureSets,
                          stripLists ? CountTriangles(strips, stripLengths) : 0),
-      m_usStrips(stripLengths ? strips : 0), m_pusStripLengths(stripLengths), m_pusStripLists(stripLists) {}
+      m_usStrips(stripLengths ? strips : 0),
+      m_pusStripLengths(stripLengths),
+      m_pusStripLists(stripLists) {}
 
 NiTriStripsData::~NiTriStripsData() {
     NiFree(m_pusStripLengths);

@@ -11,9 +11,9 @@ class NiTriStripsData : public NiTriBasedGeomData {
 
 public:
     // Takes ownership of the arrays. The triangle count is the sum over strips of length − 2.
-    NiTriStripsData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color,
-                    NiPoint2* texture, unsigned short textureSets, unsigned short strips,
-                    unsigned short* stripLengths, unsigned short* stripLists);
+    NiTriStripsData(unsigned short vertices, NiPoint3* vertex, NiPoint3* normal, NiColorA* color, NiPoint2* texture,
+                    unsigned short textureSets, unsigned short strips, unsigned short* stripLengths,
+                    unsigned short* stripLists);
     ~NiTriStripsData() override;
 
     unsigned short GetStripCount() const { return m_usStrips; }

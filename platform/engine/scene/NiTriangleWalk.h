@@ -9,8 +9,8 @@
 
 // The corners of a strip triangle starting at corners; every second triangle of a strip winds the
 // other way, and swapping its last two corners keeps one facing.
-inline void NiStripTriangleCorners(const unsigned short* corners, bool odd, unsigned short& i0,
-                                   unsigned short& i1, unsigned short& i2) {
+inline void NiStripTriangleCorners(const unsigned short* corners, bool odd, unsigned short& i0, unsigned short& i1,
+                                   unsigned short& i2) {
     i0 = corners[0];
     i1 = corners[odd ? 2 : 1];
     i2 = corners[odd ? 1 : 2];

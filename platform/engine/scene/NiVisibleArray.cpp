@@ -9,9 +9,7 @@ NiVisibleArray::NiVisibleArray(unsigned int maxSize, unsigned int growBy) : m_ui
     m_uiAllocatedSize = m_ppkArray ? maxSize : 0;
 }
 
-NiVisibleArray::~NiVisibleArray() {
-    NiFree(m_ppkArray);
-}
+NiVisibleArray::~NiVisibleArray() { NiFree(m_ppkArray); }
 
 bool NiVisibleArray::Add(NiGeometry& geometry) {
     if (m_uiCurrentSize == m_uiAllocatedSize) {

@@ -85,8 +85,7 @@ bool NSBShaderLibrary::WriteFile(const char* path, const std::vector<NiD3DShader
 bool NSBShaderLibrary::LoadNSBFile(const std::string& path) {
     std::string bytes;
     std::vector<NiD3DShaderPtr> shaders;
-    if (!NiShaderReadFile(path, bytes) ||
-        !Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), shaders))
+    if (!NiShaderReadFile(path, bytes) || !Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), shaders))
         return false;
     for (const NiD3DShaderPtr& shader : shaders)
         InsertShader(shader);

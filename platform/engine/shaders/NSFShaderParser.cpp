@@ -3,11 +3,11 @@
 #include "platform/engine/core/NiInit.h"
 #include "platform/engine/shaders/NiShaderFileWalk.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <strings.h>
 
 namespace {
 
@@ -120,7 +120,8 @@ bool ParseValue(const std::string& word, unsigned int& value) {
 }
 
 bool ParseNumberOrState(const std::string& word, bool renderState, unsigned int& state) {
-    if (renderState ? ParseState(word, kRenderStates, "D3DRS_", state) : ParseState(word, kStageStates, "D3DTSS_", state))
+    if (renderState ? ParseState(word, kRenderStates, "D3DRS_", state)
+                    : ParseState(word, kStageStates, "D3DTSS_", state))
         return true;
     return ParseValue(word, state);
 }
@@ -164,8 +165,8 @@ bool NSFShaderParser::ParseText(const std::string& text, std::vector<NiD3DShader
     std::string word;
     while (next(word)) {
         std::string name, brace;
-        if (strcasecmp(word.c_str(), "NSFShader") != 0 || !next(name) || name == "{" || name == "}" ||
-            name == "=" || !next(brace) || brace != "{")
+        if (strcasecmp(word.c_str(), "NSFShader") != 0 || !next(name) || name == "{" || name == "}" || name == "=" ||
+            !next(brace) || brace != "{")
             return false;
         NiD3DShaderPtr shader = new NiD3DShader(name.c_str());
         if (!shader)
@@ -182,9 +183,9 @@ bool NSFShaderParser::ParseText(const std::string& text, std::vector<NiD3DShader
                     return false;
                 shader->AddRenderState(stateNumber, valueNumber);
             } else if (strcasecmp(word.c_str(), "Stage") == 0) {
-                if (!next(stage) || !ParseValue(stage, stageNumber) || !next(state) || !next(equals) ||
-                    equals != "=" || !next(value) || !ParseNumberOrState(state, false, stateNumber) ||
-                    !ParseValue(value, valueNumber) || !shader->AddStageState(stageNumber, stateNumber, valueNumber))
+                if (!next(stage) || !ParseValue(stage, stageNumber) || !next(state) || !next(equals) || equals != "=" ||
+                    !next(value) || !ParseNumberOrState(state, false, stateNumber) || !ParseValue(value, valueNumber) ||
+                    !shader->AddStageState(stageNumber, stateNumber, valueNumber))
                     return false;
             } else {
                 return false;

@@ -12,9 +12,7 @@ std::mutex g_kLock;
 std::vector<std::string> g_kDirectories;
 bool g_bShutdownRegistered = false;
 
-void ForgetDirectories() {
-    NiD3DShaderProgramFactory::RemoveAllProgramDirectories();
-}
+void ForgetDirectories() { NiD3DShaderProgramFactory::RemoveAllProgramDirectories(); }
 
 }  // namespace
 

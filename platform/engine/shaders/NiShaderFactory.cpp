@@ -1,7 +1,7 @@
 #include "platform/engine/shaders/NiShaderFactory.h"
 
-#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/core/NiInit.h"
+#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/shaders/NiShaderTestHooks.h"
 
 #include <mutex>
@@ -34,8 +34,7 @@ NiShaderFactory::RunParserCallback NiShaderFactory::RegisterRunParserCallback(Ru
     return previous;
 }
 
-NiShaderFactory::ClassCreationCallback NiShaderFactory::RegisterClassCreationCallback(
-    ClassCreationCallback callback) {
+NiShaderFactory::ClassCreationCallback NiShaderFactory::RegisterClassCreationCallback(ClassCreationCallback callback) {
     std::lock_guard<std::recursive_mutex> lock(g_kLock);
     RegisterShutdown();
     ClassCreationCallback previous = g_pfnClassCreation;
@@ -44,8 +43,8 @@ NiShaderFactory::ClassCreationCallback NiShaderFactory::RegisterClassCreationCal
 }
 
 unsigned int NiShaderFactory::RunParser(const char* libraryFile, const char* directory, bool recurse) {
-    NiShaderRecord(std::string("run parser ") + (libraryFile ? libraryFile : "-") + " " + (directory ? directory : "-") +
-                   " recurse " + (recurse ? "1" : "0"));
+    NiShaderRecord(std::string("run parser ") + (libraryFile ? libraryFile : "-") + " " +
+                   (directory ? directory : "-") + " recurse " + (recurse ? "1" : "0"));
     std::lock_guard<std::recursive_mutex> lock(g_kLock);
     return g_pfnRunParser ? g_pfnRunParser(libraryFile, NiDX9Renderer::GetRenderer(), directory, recurse) : 0;
 }
@@ -61,8 +60,8 @@ bool NiShaderFactory::LoadAndRegisterShaderLibrary(const char* libraryFile, int 
     if (!g_pfnClassCreation)
         return false;
     NiShaderLibrary* library = nullptr;
-    const bool created = g_pfnClassCreation(libraryFile, NiDX9Renderer::GetRenderer(), directoryCount, directories,
-                                            recurse, &library);
+    const bool created =
+        g_pfnClassCreation(libraryFile, NiDX9Renderer::GetRenderer(), directoryCount, directories, recurse, &library);
     if (library)
         g_kLibraries.emplace_back(library);
     return created && library;

@@ -3,8 +3,8 @@
 #include "platform/engine/files/NiFile.h"
 #include "platform/win/Windows.h"
 
-#include <memory>
 #include <strings.h>
+#include <memory>
 #include <vector>
 
 namespace {

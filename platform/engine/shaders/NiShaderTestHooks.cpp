@@ -13,13 +13,9 @@ std::vector<std::string> g_kRecord;
 
 }  // namespace
 
-void NiShaderRecorderStart() {
-    g_bRecording = true;
-}
+void NiShaderRecorderStart() { g_bRecording = true; }
 
-void NiShaderRecorderStop() {
-    g_bRecording = false;
-}
+void NiShaderRecorderStop() { g_bRecording = false; }
 
 std::vector<std::string> NiShaderRecorderGet() {
     std::lock_guard<std::mutex> lock(g_kLock);

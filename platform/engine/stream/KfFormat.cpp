@@ -117,13 +117,9 @@ bool Read(const uint8_t* data, size_t size, File& file) {
     return !in.Failed() && in.AtEnd();
 }
 
-bool Read(NiBinaryStream& stream, File& file) {
-    return NiStreamReadRecords<File>(stream, file, Read);
-}
+bool Read(NiBinaryStream& stream, File& file) { return NiStreamReadRecords<File>(stream, file, Read); }
 
-bool ReadFile(const char* path, File& file) {
-    return NiStreamReadRecordFile<File>(path, file, Read);
-}
+bool ReadFile(const char* path, File& file) { return NiStreamReadRecordFile<File>(path, file, Read); }
 
 bool ReadSequence(const char* path, unsigned int index, Sequence& sequence) {
     File file;
@@ -142,12 +138,8 @@ void Write(const File& file, std::vector<uint8_t>& bytes) {
     bytes = std::move(out.GetBytes());
 }
 
-bool Write(NiBinaryStream& stream, const File& file) {
-    return NiStreamWriteRecords<File>(stream, file, Write);
-}
+bool Write(NiBinaryStream& stream, const File& file) { return NiStreamWriteRecords<File>(stream, file, Write); }
 
-bool WriteFile(const char* path, const File& file) {
-    return NiStreamWriteRecordFile<File>(path, file, Write);
-}
+bool WriteFile(const char* path, const File& file) { return NiStreamWriteRecordFile<File>(path, file, Write); }
 
 }  // namespace KfFormat

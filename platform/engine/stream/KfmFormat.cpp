@@ -53,13 +53,9 @@ bool Read(const uint8_t* data, size_t size, File& file) {
     return !in.Failed() && in.AtEnd();
 }
 
-bool Read(NiBinaryStream& stream, File& file) {
-    return NiStreamReadRecords<File>(stream, file, Read);
-}
+bool Read(NiBinaryStream& stream, File& file) { return NiStreamReadRecords<File>(stream, file, Read); }
 
-bool ReadFile(const char* path, File& file) {
-    return NiStreamReadRecordFile<File>(path, file, Read);
-}
+bool ReadFile(const char* path, File& file) { return NiStreamReadRecordFile<File>(path, file, Read); }
 
 void Write(const File& file, std::vector<uint8_t>& bytes) {
     NiStreamWriter out;
@@ -81,12 +77,8 @@ void Write(const File& file, std::vector<uint8_t>& bytes) {
     bytes = std::move(out.GetBytes());
 }
 
-bool Write(NiBinaryStream& stream, const File& file) {
-    return NiStreamWriteRecords<File>(stream, file, Write);
-}
+bool Write(NiBinaryStream& stream, const File& file) { return NiStreamWriteRecords<File>(stream, file, Write); }
 
-bool WriteFile(const char* path, const File& file) {
-    return NiStreamWriteRecordFile<File>(path, file, Write);
-}
+bool WriteFile(const char* path, const File& file) { return NiStreamWriteRecordFile<File>(path, file, Write); }
 
 }  // namespace KfmFormat

@@ -51,9 +51,7 @@ bool TopObjectsKeepTheirTrees(const std::vector<NiObjectPtr>& loaded, const std:
 
 NiStream::NiStream() : m_pkSearchPath(new NiSearchPath) {}
 
-NiStream::~NiStream() {
-    delete m_pkSearchPath;
-}
+NiStream::~NiStream() { delete m_pkSearchPath; }
 
 bool NiStream::Load(NiBinaryStream* istr) {
     if (!istr)
@@ -65,13 +63,9 @@ bool NiStream::Load(NiBinaryStream* istr) {
     return LoadBytes(bytes);
 }
 
-bool NiStream::Load(const char* fileName) {
-    return LoadFile(fileName, false);
-}
+bool NiStream::Load(const char* fileName) { return LoadFile(fileName, false); }
 
-bool NiStream::Load(const char* fileName, bool deferTextures) {
-    return LoadFile(fileName, deferTextures);
-}
+bool NiStream::Load(const char* fileName, bool deferTextures) { return LoadFile(fileName, deferTextures); }
 
 bool NiStream::LoadFile(const char* fileName, bool deferTextures) {
     std::vector<uint8_t> bytes;
@@ -259,18 +253,14 @@ uint32_t NiStream::LinkId(const NiObject* object) {
     return it->second;
 }
 
-void NiStream::WriteLink(const NiObject* object) {
-    m_pkWriter->Write<uint32_t>(LinkId(object));
-}
+void NiStream::WriteLink(const NiObject* object) { m_pkWriter->Write<uint32_t>(LinkId(object)); }
 
 void NiStream::InsertObject(NiObject* object) {
     if (object)
         m_kTopObjects.push_back(object);
 }
 
-void NiStream::RemoveAllObjects() {
-    m_kTopObjects.clear();
-}
+void NiStream::RemoveAllObjects() { m_kTopObjects.clear(); }
 
 NiObject* NiStream::GetObjectAt(unsigned int index) const {
     return index < m_kTopObjects.size() ? m_kTopObjects[index].Get() : nullptr;

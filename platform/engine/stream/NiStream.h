@@ -8,9 +8,9 @@
 // read and write its block. Those functions use the block reading and writing members below.
 
 #include "platform/engine/core/NiObject.h"
+#include "platform/engine/images/NiTexture.h"
 #include "platform/engine/stream/NiSearchPath.h"
 #include "platform/engine/stream/NiStreamIO.h"
-#include "platform/engine/images/NiTexture.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,7 +78,9 @@ public:
     // Every read fails once the block runs out; a failed read fails the whole load.
     NiStreamReader& Reader() { return m_kBlock; }
     template <class T>
-    bool Read(T& value) { return m_kBlock.Read(value); }
+    bool Read(T& value) {
+        return m_kBlock.Read(value);
+    }
     bool ReadBool(bool& value) { return m_kBlock.ReadBool(value); }
     bool ReadFixedString(NiFixedString& text) { return m_kBlock.ReadFixedString(text); }
     // A count of items that take at least minItemBytes each in the block.
@@ -113,7 +115,9 @@ public:
     // --- For the registered save functions: writing the current object's block ---
     NiStreamWriter& Writer() { return *m_pkWriter; }
     template <class T>
-    void Write(T value) { m_pkWriter->Write(value); }
+    void Write(T value) {
+        m_pkWriter->Write(value);
+    }
     void WriteBool(bool value) { m_pkWriter->WriteBool(value); }
     void WriteFixedString(const NiFixedString& text) { m_pkWriter->WriteFixedString(text); }
     // A link to an object; the object and what it reaches are saved too. Null is allowed.

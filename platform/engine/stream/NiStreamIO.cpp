@@ -1,9 +1,9 @@
 #include "platform/engine/stream/NiStreamIO.h"
 
+#include "platform/engine/core/NiFixedString.h"
+#include "platform/engine/files/NiFile.h"
 #include "platform/engine/math/NiBound.h"
 #include "platform/engine/math/NiColor.h"
-#include "platform/engine/files/NiFile.h"
-#include "platform/engine/core/NiFixedString.h"
 #include "platform/engine/math/NiMatrix3.h"
 #include "platform/engine/math/NiPoint2.h"
 #include "platform/engine/math/NiPoint3.h"
@@ -116,21 +116,13 @@ bool NiStreamReader::ReadFixedString(NiFixedString& text) {
     return true;
 }
 
-bool NiStreamReader::ReadPoint2(NiPoint2& p) {
-    return Read(p.x) && Read(p.y);
-}
+bool NiStreamReader::ReadPoint2(NiPoint2& p) { return Read(p.x) && Read(p.y); }
 
-bool NiStreamReader::ReadPoint3(NiPoint3& p) {
-    return Read(p.x) && Read(p.y) && Read(p.z);
-}
+bool NiStreamReader::ReadPoint3(NiPoint3& p) { return Read(p.x) && Read(p.y) && Read(p.z); }
 
-bool NiStreamReader::ReadColor(NiColor& c) {
-    return Read(c.r) && Read(c.g) && Read(c.b);
-}
+bool NiStreamReader::ReadColor(NiColor& c) { return Read(c.r) && Read(c.g) && Read(c.b); }
 
-bool NiStreamReader::ReadColorA(NiColorA& c) {
-    return Read(c.r) && Read(c.g) && Read(c.b) && Read(c.a);
-}
+bool NiStreamReader::ReadColorA(NiColorA& c) { return Read(c.r) && Read(c.g) && Read(c.b) && Read(c.a); }
 
 bool NiStreamReader::ReadMatrix3(NiMatrix3& m) {
     for (int row = 0; row < 3; ++row) {
@@ -183,9 +175,7 @@ void NiStreamWriter::WriteString(const char* text) {
     WriteBytes(text, length);
 }
 
-void NiStreamWriter::WriteFixedString(const NiFixedString& text) {
-    WriteString(text.c_str());
-}
+void NiStreamWriter::WriteFixedString(const NiFixedString& text) { WriteString(text.c_str()); }
 
 void NiStreamWriter::WritePoint2(const NiPoint2& p) {
     Write(p.x);

@@ -150,8 +150,7 @@ bool NiStreamWriteFile(const char* path, const std::vector<uint8_t>& bytes);
 
 // The stream and file forms of a record format's reader and writer over bytes in memory.
 template <class Records>
-bool NiStreamReadRecords(NiBinaryStream& stream, Records& records,
-                         bool (*read)(const uint8_t*, size_t, Records&)) {
+bool NiStreamReadRecords(NiBinaryStream& stream, Records& records, bool (*read)(const uint8_t*, size_t, Records&)) {
     std::vector<uint8_t> bytes;
     return NiStreamReadAll(stream, bytes) && read(bytes.data(), bytes.size(), records);
 }

@@ -72,13 +72,9 @@ void NiStreamRegisterType(const NiStreamType& type) {
         Registry::Get().Add(type);
 }
 
-const NiStreamType* NiStreamFindType(const char* name) {
-    return name ? Registry::Get().Find(name) : nullptr;
-}
+const NiStreamType* NiStreamFindType(const char* name) { return name ? Registry::Get().Find(name) : nullptr; }
 
-const NiStreamType* NiStreamFindType(const NiRTTI* rtti) {
-    return rtti ? Registry::Get().Find(rtti) : nullptr;
-}
+const NiStreamType* NiStreamFindType(const NiRTTI* rtti) { return rtti ? Registry::Get().Find(rtti) : nullptr; }
 
 bool NiStreamCompare::Links(const NiObject* a, const NiObject* b) {
     if (!a || !b)

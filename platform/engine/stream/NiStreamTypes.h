@@ -95,5 +95,4 @@ bool NiStreamIsEqualAVObject(NiStreamCompare& compare, const NiAVObject* a, cons
 // target is the object whose controller list holds the controller.
 bool NiStreamLoadTimeController(NiStream& stream, NiTimeController* controller);
 bool NiStreamSaveTimeController(NiStream& stream, const NiTimeController* controller);
-bool NiStreamIsEqualTimeController(NiStreamCompare& compare, const NiTimeController* a,
-                                   const NiTimeController* b);
+bool NiStreamIsEqualTimeController(NiStreamCompare& compare, const NiTimeController* a, const NiTimeController* b);

@@ -2,9 +2,9 @@
 // (their effect lists), so an effect's block holds only its own values.
 
 #include "platform/engine/scene/NiLight.h"
+#include "platform/engine/scene/NiTextureEffect.h"
 #include "platform/engine/stream/NiStream.h"
 #include "platform/engine/stream/NiStreamTypes.h"
-#include "platform/engine/scene/NiTextureEffect.h"
 #include "platform/engine/stream/NifTypeGroups.h"
 
 namespace {
@@ -87,8 +87,8 @@ bool LoadTextureEffect(NiStream& stream, NiTextureEffect* effect) {
     uint32_t filter = 0, clamp = 0, type = 0, coords = 0;
     NiTexture* texture = nullptr;
     NiStreamReader& in = stream.Reader();
-    if (!LoadEffect(stream, effect) || !in.ReadMatrix3(projection) || !in.ReadPoint3(translation) ||
-        !in.Read(filter) || !in.Read(clamp) || !in.Read(type) || !in.Read(coords) || !stream.ReadLink(texture))
+    if (!LoadEffect(stream, effect) || !in.ReadMatrix3(projection) || !in.ReadPoint3(translation) || !in.Read(filter) ||
+        !in.Read(clamp) || !in.Read(type) || !in.Read(coords) || !stream.ReadLink(texture))
         return false;
     if (filter > NiTexturingProperty::FILTER_BILERP_MIPNEAREST || clamp > NiTexturingProperty::WRAP_S_WRAP_T ||
         type > NiTextureEffect::FOG_MAP || coords > NiTextureEffect::DIFFUSE_CUBE_MAP) {

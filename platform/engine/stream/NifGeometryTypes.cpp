@@ -4,11 +4,11 @@
 
 #include "platform/engine/scene/NiLines.h"
 #include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/scene/NiTriStrips.h"
 #include "platform/engine/skin/NiSkinInstance.h"
 #include "platform/engine/stream/NiStream.h"
 #include "platform/engine/stream/NiStreamTypes.h"
-#include "platform/engine/scene/NiTriShape.h"
-#include "platform/engine/scene/NiTriStrips.h"
 #include "platform/engine/stream/NifTypeGroups.h"
 
 #include <type_traits>
@@ -103,7 +103,8 @@ bool IsEqualVertexData(const NiGeometryData* a, const NiGeometryData* b) {
     return a->GetVertexCount() == b->GetVertexCount() && a->GetActiveVertexCount() == b->GetActiveVertexCount() &&
            a->GetDataFlags() == b->GetDataFlags() && a->GetTextureSets() == b->GetTextureSets() &&
            a->GetBound() == b->GetBound() && SameArray(a->GetVertices(), b->GetVertices(), vertices) &&
-           SameArray(a->GetNormals(), b->GetNormals(), vertices) && SameArray(a->GetColors(), b->GetColors(), vertices) &&
+           SameArray(a->GetNormals(), b->GetNormals(), vertices) &&
+           SameArray(a->GetColors(), b->GetColors(), vertices) &&
            SameArray(a->GetTextures(), b->GetTextures(), size_t(a->GetTextureSets()) * vertices);
 }
 
@@ -134,9 +135,9 @@ bool LoadShapeData(NiStream& stream, NiObject*& object) {
         return false;
     Data* data;
     if constexpr (std::is_same_v<Data, NiTriShapeDynamicData>)
-        data = NiNew Data(arrays.m_usVertices, arrays.m_pkVertex, arrays.m_pkNormal, arrays.m_pkColor,
-                          arrays.m_pkTexture, arrays.m_usTextureSets, triangles, triList, arrays.m_usActiveVertices,
-                          activeTriangles);
+        data =
+            NiNew Data(arrays.m_usVertices, arrays.m_pkVertex, arrays.m_pkNormal, arrays.m_pkColor, arrays.m_pkTexture,
+                       arrays.m_usTextureSets, triangles, triList, arrays.m_usActiveVertices, activeTriangles);
     else
         data = NiNew Data(arrays.m_usVertices, arrays.m_pkVertex, arrays.m_pkNormal, arrays.m_pkColor,
                           arrays.m_pkTexture, arrays.m_usTextureSets, triangles, triList);

@@ -161,6 +161,4 @@ bool NiStreamIsEqualAVObject(NiStreamCompare& compare, const NiAVObject* a, cons
     return true;
 }
 
-void NifRegisterNodeTypes() {
-    NiStreamRegisterClass<NiNode, LoadNode, SaveNode, IsEqualNode>();
-}
+void NifRegisterNodeTypes() { NiStreamRegisterClass<NiNode, LoadNode, SaveNode, IsEqualNode>(); }

@@ -1,10 +1,10 @@
 // Streaming of the object bases (named objects, time controllers) and of extra data.
 
+#include "platform/engine/animation/NiTimeController.h"
 #include "platform/engine/core/NiExtraData.h"
 #include "platform/engine/core/NiObjectNET.h"
 #include "platform/engine/stream/NiStream.h"
 #include "platform/engine/stream/NiStreamTypes.h"
-#include "platform/engine/animation/NiTimeController.h"
 #include "platform/engine/stream/NifTypeGroups.h"
 
 #include <vector>

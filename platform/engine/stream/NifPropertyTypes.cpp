@@ -4,12 +4,12 @@
 #include "platform/engine/scene/NiFogProperty.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/engine/scene/NiStencilProperty.h"
-#include "platform/engine/stream/NiStream.h"
-#include "platform/engine/stream/NiStreamTypes.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/scene/NiVertexColorProperty.h"
 #include "platform/engine/scene/NiWireframeProperty.h"
 #include "platform/engine/scene/NiZBufferProperty.h"
+#include "platform/engine/stream/NiStream.h"
+#include "platform/engine/stream/NiStreamTypes.h"
 #include "platform/engine/stream/NifTypeGroups.h"
 
 namespace {

@@ -20,253 +20,257 @@ constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 
 class SpriteTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(device.get(), nullptr);
-    ASSERT_EQ(D3DXCreateSprite(device.get(), &sprite), D3D_OK);
-    // 4 x 4 texels, each its own colour: red grows with x, green with y.
-    std::vector<uint32_t> texels(16);
-    for (uint32_t y = 0; y < 4; ++y)
-      for (uint32_t x = 0; x < 4; ++x)
-        texels[y * 4 + x] = 0xFF000000u | (x * 60 + 10) << 16 | (y * 60 + 10) << 8 | 0x33;
-    checker = MakeTexture(device.get(), 4, 4, texels);
-    white = MakeTexture(device.get(), 8, 2, std::vector<uint32_t>(16, kWhite));
-    ASSERT_NE(checker, nullptr);
-    ASSERT_NE(white, nullptr);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
-    device->BeginScene();
-  }
-  void TearDown() override {
-    if (sprite) sprite->Release();
-    if (checker) checker->Release();
-    if (white) white->Release();
-    d3d9test::StopRecording();
-    d3d9test::ClearRecordedCalls();
-  }
-  uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) const {
-    return pixels[size_t(y) * device.Width() + size_t(x)] | 0xFF000000u;
-  }
+protected:
+    void SetUp() override {
+        ASSERT_NE(device.get(), nullptr);
+        ASSERT_EQ(D3DXCreateSprite(device.get(), &sprite), D3D_OK);
+        // 4 x 4 texels, each its own colour: red grows with x, green with y.
+        std::vector<uint32_t> texels(16);
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                texels[y * 4 + x] = 0xFF000000u | (x * 60 + 10) << 16 | (y * 60 + 10) << 8 | 0x33;
+        checker = MakeTexture(device.get(), 4, 4, texels);
+        white = MakeTexture(device.get(), 8, 2, std::vector<uint32_t>(16, kWhite));
+        ASSERT_NE(checker, nullptr);
+        ASSERT_NE(white, nullptr);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+        device->BeginScene();
+    }
+    void TearDown() override {
+        if (sprite)
+            sprite->Release();
+        if (checker)
+            checker->Release();
+        if (white)
+            white->Release();
+        d3d9test::StopRecording();
+        d3d9test::ClearRecordedCalls();
+    }
+    uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) const {
+        return pixels[size_t(y) * device.Width() + size_t(x)] | 0xFF000000u;
+    }
 
-  TestDevice device{64, 64};
-  ID3DXSprite* sprite = nullptr;
-  IDirect3DTexture9* checker = nullptr;
-  IDirect3DTexture9* white = nullptr;
+    TestDevice device{64, 64};
+    ID3DXSprite* sprite = nullptr;
+    IDirect3DTexture9* checker = nullptr;
+    IDirect3DTexture9* white = nullptr;
 };
 
 TEST_F(SpriteTest, SourceRectangleLandsOnPixelsAtPositionThroughTransform) {
-  D3DXMATRIX move;
-  D3DXMatrixTranslation(&move, 10.0f, 20.0f, 0.0f);
-  const RECT source = {1, 1, 3, 3};
-  const D3DXVECTOR3 position(5.0f, 6.0f, 0.0f);
-  ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
-  ASSERT_EQ(sprite->SetTransform(&move), D3D_OK);
-  ASSERT_EQ(sprite->Draw(checker, &source, nullptr, &position, kWhite), D3D_OK);
-  ASSERT_EQ(sprite->End(), D3D_OK);
+    D3DXMATRIX move;
+    D3DXMatrixTranslation(&move, 10.0f, 20.0f, 0.0f);
+    const RECT source = {1, 1, 3, 3};
+    const D3DXVECTOR3 position(5.0f, 6.0f, 0.0f);
+    ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+    ASSERT_EQ(sprite->SetTransform(&move), D3D_OK);
+    ASSERT_EQ(sprite->Draw(checker, &source, nullptr, &position, kWhite), D3D_OK);
+    ASSERT_EQ(sprite->End(), D3D_OK);
 
-  const auto pixels = device.Pixels();
-  const RECT box = LitBox(pixels, device.Width());
-  EXPECT_EQ(box.left, 15);
-  EXPECT_EQ(box.top, 26);
-  EXPECT_EQ(box.right, 17);
-  EXPECT_EQ(box.bottom, 28);
-  // Texel (1, 1) at pixel (15, 26), texel (2, 2) at (16, 27): no filtering blur at scale 1.
-  EXPECT_EQ(At(pixels, 15, 26), 0xFF464633u);
-  EXPECT_EQ(At(pixels, 16, 27), 0xFF828233u);
+    const auto pixels = device.Pixels();
+    const RECT box = LitBox(pixels, device.Width());
+    EXPECT_EQ(box.left, 15);
+    EXPECT_EQ(box.top, 26);
+    EXPECT_EQ(box.right, 17);
+    EXPECT_EQ(box.bottom, 28);
+    // Texel (1, 1) at pixel (15, 26), texel (2, 2) at (16, 27): no filtering blur at scale 1.
+    EXPECT_EQ(At(pixels, 15, 26), 0xFF464633u);
+    EXPECT_EQ(At(pixels, 16, 27), 0xFF828233u);
 }
 
 TEST_F(SpriteTest, CentreScaleRotationAndMoveAsAScreenTextureUsesThem) {
-  // An 8 x 2 quad, scaled by 2, turned a quarter about its centre and put at (32, 32): it covers
-  // 4 x 16 pixels around that point.
-  D3DXMATRIX s, r, t, sr, srt;
-  D3DXMatrixScaling(&s, 2.0f, 2.0f, 1.0f);
-  D3DXMatrixRotationZ(&r, float(M_PI / 2));
-  D3DXMatrixTranslation(&t, 32.0f, 32.0f, 0.0f);
-  D3DXMatrixMultiply(&sr, &s, &r);
-  D3DXMatrixMultiply(&srt, &sr, &t);
-  const D3DXVECTOR3 centre(4.0f, 1.0f, 0.0f);
-  sprite->Begin(D3DXSPRITE_ALPHABLEND);
-  sprite->SetTransform(&srt);
-  sprite->Draw(white, nullptr, &centre, nullptr, kGreen);
-  sprite->End();
+    // An 8 x 2 quad, scaled by 2, turned a quarter about its centre and put at (32, 32): it covers
+    // 4 x 16 pixels around that point.
+    D3DXMATRIX s, r, t, sr, srt;
+    D3DXMatrixScaling(&s, 2.0f, 2.0f, 1.0f);
+    D3DXMatrixRotationZ(&r, float(M_PI / 2));
+    D3DXMatrixTranslation(&t, 32.0f, 32.0f, 0.0f);
+    D3DXMatrixMultiply(&sr, &s, &r);
+    D3DXMatrixMultiply(&srt, &sr, &t);
+    const D3DXVECTOR3 centre(4.0f, 1.0f, 0.0f);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    sprite->SetTransform(&srt);
+    sprite->Draw(white, nullptr, &centre, nullptr, kGreen);
+    sprite->End();
 
-  const RECT box = LitBox(device.Pixels(), device.Width());
-  EXPECT_EQ(box.left, 30);
-  EXPECT_EQ(box.right, 34);
-  EXPECT_EQ(box.top, 24);
-  EXPECT_EQ(box.bottom, 40);
+    const RECT box = LitBox(device.Pixels(), device.Width());
+    EXPECT_EQ(box.left, 30);
+    EXPECT_EQ(box.right, 34);
+    EXPECT_EQ(box.top, 24);
+    EXPECT_EQ(box.bottom, 40);
 }
 
 TEST_F(SpriteTest, ColourModulatesAndBlendsOnlyWithTheAlphaBlendFlag) {
-  const D3DXVECTOR3 left(0, 0, 0), right(32, 0, 0);
-  const DWORD flags[] = {D3DXSPRITE_ALPHABLEND, 0};
-  for (int i = 0; i < 2; ++i) {
-    sprite->Begin(flags[i]);
-    sprite->Draw(white, nullptr, nullptr, i == 0 ? &left : &right, 0x80FF8000u);
-    sprite->End();
-  }
-  const auto pixels = device.Pixels();
-  const uint32_t blended = At(pixels, 2, 1), opaque = At(pixels, 34, 1);
-  EXPECT_NEAR(int(blended >> 16 & 0xFF), 0x80, 2);
-  EXPECT_NEAR(int(blended >> 8 & 0xFF), 0x40, 2);
-  EXPECT_EQ(opaque, 0xFFFF8000u);
+    const D3DXVECTOR3 left(0, 0, 0), right(32, 0, 0);
+    const DWORD flags[] = {D3DXSPRITE_ALPHABLEND, 0};
+    for (int i = 0; i < 2; ++i) {
+        sprite->Begin(flags[i]);
+        sprite->Draw(white, nullptr, nullptr, i == 0 ? &left : &right, 0x80FF8000u);
+        sprite->End();
+    }
+    const auto pixels = device.Pixels();
+    const uint32_t blended = At(pixels, 2, 1), opaque = At(pixels, 34, 1);
+    EXPECT_NEAR(int(blended >> 16 & 0xFF), 0x80, 2);
+    EXPECT_NEAR(int(blended >> 8 & 0xFF), 0x40, 2);
+    EXPECT_EQ(opaque, 0xFFFF8000u);
 }
 
 TEST_F(SpriteTest, QueueKeepsOrderAndFlushDrawsWhileTheBatchStaysOpen) {
-  const D3DXVECTOR3 at(10, 10, 0);
-  sprite->Begin(D3DXSPRITE_ALPHABLEND);
-  sprite->Draw(white, nullptr, nullptr, &at, kRed);
-  sprite->Draw(checker, nullptr, nullptr, &at, kWhite);  // another texture, over the red
-  sprite->Draw(white, nullptr, nullptr, &at, kBlue);     // and the first again, on top
-  EXPECT_EQ(LitBox(device.Pixels(), device.Width()).right, 0) << "nothing drawn before a flush";
-  ASSERT_EQ(sprite->Flush(), D3D_OK);
-  auto pixels = device.Pixels();
-  EXPECT_EQ(At(pixels, 11, 11), kBlue);
-  EXPECT_EQ(At(pixels, 12, 12),
-            0xFF828233u);  // checker texel (2, 2), not covered by the blue 8 x 2
+    const D3DXVECTOR3 at(10, 10, 0);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    sprite->Draw(white, nullptr, nullptr, &at, kRed);
+    sprite->Draw(checker, nullptr, nullptr, &at, kWhite);  // another texture, over the red
+    sprite->Draw(white, nullptr, nullptr, &at, kBlue);     // and the first again, on top
+    EXPECT_EQ(LitBox(device.Pixels(), device.Width()).right, 0) << "nothing drawn before a flush";
+    ASSERT_EQ(sprite->Flush(), D3D_OK);
+    auto pixels = device.Pixels();
+    EXPECT_EQ(At(pixels, 11, 11), kBlue);
+    EXPECT_EQ(At(pixels, 12, 12),
+              0xFF828233u);  // checker texel (2, 2), not covered by the blue 8 x 2
 
-  // Still begun: more draws queue and End draws them.
-  const D3DXVECTOR3 below(10, 30, 0);
-  EXPECT_EQ(sprite->Draw(white, nullptr, nullptr, &below, kGreen), D3D_OK);
-  EXPECT_EQ(sprite->End(), D3D_OK);
-  EXPECT_EQ(At(device.Pixels(), 10, 30), kGreen);
+    // Still begun: more draws queue and End draws them.
+    const D3DXVECTOR3 below(10, 30, 0);
+    EXPECT_EQ(sprite->Draw(white, nullptr, nullptr, &below, kGreen), D3D_OK);
+    EXPECT_EQ(sprite->End(), D3D_OK);
+    EXPECT_EQ(At(device.Pixels(), 10, 30), kGreen);
 }
 
 TEST_F(SpriteTest, SourceRectanglesAreClampedAndEmptyOnesDrawNothing) {
-  const RECT beyond = {2, 2, 100, 100};  // clamped to {2, 2, 4, 4}
-  const RECT empty = {3, 1, 3, 4};
-  const D3DXVECTOR3 a(0, 0, 0), b(20, 20, 0);
-  sprite->Begin(D3DXSPRITE_ALPHABLEND);
-  sprite->Draw(checker, &beyond, nullptr, &a, kWhite);
-  EXPECT_EQ(sprite->Draw(checker, &empty, nullptr, &b, kWhite), D3D_OK);
-  sprite->End();
-  const RECT box = LitBox(device.Pixels(), device.Width());
-  EXPECT_EQ(box.left, 0);
-  EXPECT_EQ(box.top, 0);
-  EXPECT_EQ(box.right, 2);
-  EXPECT_EQ(box.bottom, 2);
+    const RECT beyond = {2, 2, 100, 100};  // clamped to {2, 2, 4, 4}
+    const RECT empty = {3, 1, 3, 4};
+    const D3DXVECTOR3 a(0, 0, 0), b(20, 20, 0);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    sprite->Draw(checker, &beyond, nullptr, &a, kWhite);
+    EXPECT_EQ(sprite->Draw(checker, &empty, nullptr, &b, kWhite), D3D_OK);
+    sprite->End();
+    const RECT box = LitBox(device.Pixels(), device.Width());
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 2);
+    EXPECT_EQ(box.bottom, 2);
 }
 
 TEST_F(SpriteTest, CallsOutOfTheirBatchAreRefused) {
-  const D3DXVECTOR3 at(0, 0, 0);
-  EXPECT_EQ(sprite->Draw(white, nullptr, nullptr, &at, kWhite), D3DERR_INVALIDCALL);
-  EXPECT_EQ(sprite->Flush(), D3DERR_INVALIDCALL);
-  EXPECT_EQ(sprite->End(), D3DERR_INVALIDCALL);
-  EXPECT_EQ(sprite->SetTransform(nullptr), D3DERR_INVALIDCALL);
-  ASSERT_EQ(sprite->Begin(0), D3D_OK);
-  EXPECT_EQ(sprite->Begin(0), D3DERR_INVALIDCALL);
-  EXPECT_EQ(sprite->Draw(nullptr, nullptr, nullptr, &at, kWhite), D3DERR_INVALIDCALL);
-  EXPECT_EQ(sprite->End(), D3D_OK);
+    const D3DXVECTOR3 at(0, 0, 0);
+    EXPECT_EQ(sprite->Draw(white, nullptr, nullptr, &at, kWhite), D3DERR_INVALIDCALL);
+    EXPECT_EQ(sprite->Flush(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(sprite->End(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(sprite->SetTransform(nullptr), D3DERR_INVALIDCALL);
+    ASSERT_EQ(sprite->Begin(0), D3D_OK);
+    EXPECT_EQ(sprite->Begin(0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(sprite->Draw(nullptr, nullptr, nullptr, &at, kWhite), D3DERR_INVALIDCALL);
+    EXPECT_EQ(sprite->End(), D3D_OK);
 }
 
 TEST_F(SpriteTest, EndPutsBackTheStatesButKeepsTheCallersClip) {
-  device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-  device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX2);
-  sprite->Begin(D3DXSPRITE_ALPHABLEND);
-  DWORD value = 0;
-  device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
-  EXPECT_EQ(value, DWORD(TRUE)) << "the batch's blending holds for the caller's draws too";
-  const D3DVIEWPORT9 clip = {8, 8, 16, 16, 0.0f, 1.0f};
-  device->SetViewport(&clip);
-  sprite->End();
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_TEX2);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    DWORD value = 0;
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, DWORD(TRUE)) << "the batch's blending holds for the caller's draws too";
+    const D3DVIEWPORT9 clip = {8, 8, 16, 16, 0.0f, 1.0f};
+    device->SetViewport(&clip);
+    sprite->End();
 
-  device->GetRenderState(D3DRS_ZENABLE, &value);
-  EXPECT_EQ(value, DWORD(D3DZB_TRUE));
-  device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
-  EXPECT_EQ(value, DWORD(FALSE));
-  device->GetRenderState(D3DRS_CULLMODE, &value);
-  EXPECT_EQ(value, DWORD(D3DCULL_CCW));
-  device->GetFVF(&value);
-  EXPECT_EQ(value, DWORD(D3DFVF_XYZ | D3DFVF_TEX2));
-  D3DVIEWPORT9 viewport = {};
-  device->GetViewport(&viewport);
-  EXPECT_EQ(viewport.X, 8u);
-  EXPECT_EQ(viewport.Width, 16u);
+    device->GetRenderState(D3DRS_ZENABLE, &value);
+    EXPECT_EQ(value, DWORD(D3DZB_TRUE));
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, DWORD(FALSE));
+    device->GetRenderState(D3DRS_CULLMODE, &value);
+    EXPECT_EQ(value, DWORD(D3DCULL_CCW));
+    device->GetFVF(&value);
+    EXPECT_EQ(value, DWORD(D3DFVF_XYZ | D3DFVF_TEX2));
+    D3DVIEWPORT9 viewport = {};
+    device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.X, 8u);
+    EXPECT_EQ(viewport.Width, 16u);
 }
 
 TEST_F(SpriteTest, DrawsAreClippedToTheViewportOfTheFlush) {
-  const D3DVIEWPORT9 clip = {0, 0, 12, 64, 0.0f, 1.0f};
-  const D3DXVECTOR3 at(8, 8, 0);
-  sprite->Begin(D3DXSPRITE_ALPHABLEND);
-  sprite->Draw(white, nullptr, nullptr, &at, kWhite);  // x 8..15
-  device->SetViewport(&clip);
-  sprite->End();
-  EXPECT_EQ(LitBox(device.Pixels(), device.Width()).right, 12);
+    const D3DVIEWPORT9 clip = {0, 0, 12, 64, 0.0f, 1.0f};
+    const D3DXVECTOR3 at(8, 8, 0);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    sprite->Draw(white, nullptr, nullptr, &at, kWhite);  // x 8..15
+    device->SetViewport(&clip);
+    sprite->End();
+    EXPECT_EQ(LitBox(device.Pixels(), device.Width()).right, 12);
 }
 
 TEST_F(SpriteTest, CallsAreRecordedInOrder) {
-  d3d9test::ClearRecordedCalls();
-  d3d9test::StartRecording();
-  D3DXMATRIX move;
-  D3DXMatrixTranslation(&move, 3, 4, 0);
-  const RECT source = {0, 0, 2, 1};
-  const D3DXVECTOR3 centre(1, 0, 0), position(7, 8, 0);
-  sprite->Begin(D3DXSPRITE_ALPHABLEND);
-  sprite->SetTransform(&move);
-  sprite->Draw(checker, &source, &centre, &position, 0x80112233u);
-  sprite->Flush();
-  sprite->End();
-  d3d9test::StopRecording();
+    d3d9test::ClearRecordedCalls();
+    d3d9test::StartRecording();
+    D3DXMATRIX move;
+    D3DXMatrixTranslation(&move, 3, 4, 0);
+    const RECT source = {0, 0, 2, 1};
+    const D3DXVECTOR3 centre(1, 0, 0), position(7, 8, 0);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    sprite->SetTransform(&move);
+    sprite->Draw(checker, &source, &centre, &position, 0x80112233u);
+    sprite->Flush();
+    sprite->End();
+    d3d9test::StopRecording();
 
-  // The device calls the sprite makes for itself stay out of the log.
-  const std::vector<d3d9test::RecordedCall> calls = d3d9test::RecordedCalls();
-  ASSERT_EQ(calls.size(), 5u);
-  for (const auto& call : calls) EXPECT_EQ(call.object, sprite);
-  EXPECT_EQ(calls[0].name, "Sprite.Begin");
-  EXPECT_EQ(calls[0].args, std::vector<int64_t>{0x10});
-  EXPECT_EQ(calls[1].name, "Sprite.SetTransform");
-  ASSERT_EQ(calls[1].values.size(), 16u);
-  EXPECT_EQ(calls[1].values[12], 3.0f);
-  EXPECT_EQ(calls[2].name, "Sprite.Draw");
-  EXPECT_EQ(calls[2].args, (std::vector<int64_t>{int64_t(reinterpret_cast<intptr_t>(checker)), 1, 0,
-                                                 0, 2, 1, 0x80112233}));
-  EXPECT_EQ(calls[2].values, (std::vector<float>{1, 0, 0, 7, 8, 0}));
-  EXPECT_EQ(calls[3].name, "Sprite.Flush");
-  EXPECT_EQ(calls[4].name, "Sprite.End");
+    // The device calls the sprite makes for itself stay out of the log.
+    const std::vector<d3d9test::RecordedCall> calls = d3d9test::RecordedCalls();
+    ASSERT_EQ(calls.size(), 5u);
+    for (const auto& call : calls)
+        EXPECT_EQ(call.object, sprite);
+    EXPECT_EQ(calls[0].name, "Sprite.Begin");
+    EXPECT_EQ(calls[0].args, std::vector<int64_t>{0x10});
+    EXPECT_EQ(calls[1].name, "Sprite.SetTransform");
+    ASSERT_EQ(calls[1].values.size(), 16u);
+    EXPECT_EQ(calls[1].values[12], 3.0f);
+    EXPECT_EQ(calls[2].name, "Sprite.Draw");
+    EXPECT_EQ(calls[2].args,
+              (std::vector<int64_t>{int64_t(reinterpret_cast<intptr_t>(checker)), 1, 0, 0, 2, 1, 0x80112233}));
+    EXPECT_EQ(calls[2].values, (std::vector<float>{1, 0, 0, 7, 8, 0}));
+    EXPECT_EQ(calls[3].name, "Sprite.Flush");
+    EXPECT_EQ(calls[4].name, "Sprite.End");
 }
 
 TEST_F(SpriteTest, SurvivesALostAndResetDeviceWithItsCounters) {
-  device->EndScene();
-  d3d9test::LoseDeviceNow(device.get());
-  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
-  EXPECT_TRUE(FAILED(device.Reset())) << "the sprite still holds device objects";
-  EXPECT_EQ(sprite->OnLostDevice(), D3D_OK);
-  ASSERT_EQ(device.Reset(), D3D_OK);
-  EXPECT_EQ(sprite->OnResetDevice(), D3D_OK);
+    device->EndScene();
+    d3d9test::LoseDeviceNow(device.get());
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    EXPECT_TRUE(FAILED(device.Reset())) << "the sprite still holds device objects";
+    EXPECT_EQ(sprite->OnLostDevice(), D3D_OK);
+    ASSERT_EQ(device.Reset(), D3D_OK);
+    EXPECT_EQ(sprite->OnResetDevice(), D3D_OK);
 
-  device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
-  device->BeginScene();
-  const D3DXVECTOR3 at(4, 4, 0);
-  ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
-  sprite->Draw(white, nullptr, nullptr, &at, kRed);
-  ASSERT_EQ(sprite->End(), D3D_OK);
-  EXPECT_EQ(At(device.Pixels(), 5, 5), kRed);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    device->BeginScene();
+    const D3DXVECTOR3 at(4, 4, 0);
+    ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+    sprite->Draw(white, nullptr, nullptr, &at, kRed);
+    ASSERT_EQ(sprite->End(), D3D_OK);
+    EXPECT_EQ(At(device.Pixels(), 5, 5), kRed);
 
-  const void* id = sprite;
-  auto counters = d3dxtest::GetLifecycleCounters(id);
-  EXPECT_EQ(counters.lostDevice, 1);
-  EXPECT_EQ(counters.resetDevice, 1);
-  EXPECT_EQ(counters.releases, 0);
-  sprite->AddRef();
-  EXPECT_EQ(sprite->Release(), 1u);
-  EXPECT_EQ(sprite->Release(), 0u);
-  sprite = nullptr;
-  counters = d3dxtest::GetLifecycleCounters(id);
-  EXPECT_EQ(counters.releases, 2);
-  EXPECT_TRUE(counters.destroyed);
+    const void* id = sprite;
+    auto counters = d3dxtest::GetLifecycleCounters(id);
+    EXPECT_EQ(counters.lostDevice, 1);
+    EXPECT_EQ(counters.resetDevice, 1);
+    EXPECT_EQ(counters.releases, 0);
+    sprite->AddRef();
+    EXPECT_EQ(sprite->Release(), 1u);
+    EXPECT_EQ(sprite->Release(), 0u);
+    sprite = nullptr;
+    counters = d3dxtest::GetLifecycleCounters(id);
+    EXPECT_EQ(counters.releases, 2);
+    EXPECT_TRUE(counters.destroyed);
 }
 
 TEST_F(SpriteTest, CreationFailsOnTheHookOnly) {
-  d3dxtest::FailNextCreations(d3dxtest::Creation::Sprite, 1);
-  ID3DXSprite* failed = reinterpret_cast<ID3DXSprite*>(1);
-  EXPECT_TRUE(FAILED(D3DXCreateSprite(device.get(), &failed)));
-  EXPECT_EQ(failed, nullptr);
-  ID3DXSprite* made = nullptr;
-  ASSERT_EQ(D3DXCreateSprite(device.get(), &made), D3D_OK);
-  ASSERT_NE(made, nullptr);
-  made->Release();
-  EXPECT_EQ(D3DXCreateSprite(nullptr, &made), D3DERR_INVALIDCALL);
+    d3dxtest::FailNextCreations(d3dxtest::Creation::Sprite, 1);
+    ID3DXSprite* failed = reinterpret_cast<ID3DXSprite*>(1);
+    EXPECT_TRUE(FAILED(D3DXCreateSprite(device.get(), &failed)));
+    EXPECT_EQ(failed, nullptr);
+    ID3DXSprite* made = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(device.get(), &made), D3D_OK);
+    ASSERT_NE(made, nullptr);
+    made->Release();
+    EXPECT_EQ(D3DXCreateSprite(nullptr, &made), D3DERR_INVALIDCALL);
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 
 namespace anim_fixtures {
 
-std::string BoneName(unsigned int bone) {
-    return "bone" + std::to_string(bone);
-}
+std::string BoneName(unsigned int bone) { return "bone" + std::to_string(bone); }
 
 NiNode* MakeSkeleton(unsigned int bones) {
     NiNode* root = new NiNode;

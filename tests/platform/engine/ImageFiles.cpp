@@ -21,7 +21,8 @@ std::vector<uint8_t> Bgra(unsigned int width, unsigned int height) {
 }
 
 void PutU32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>(v >> (8 * i)));
 }
 
 std::string DdsHeader(unsigned int width, unsigned int height, unsigned int levels, uint32_t pfFlags, uint32_t fourCC,
@@ -34,7 +35,8 @@ std::string DdsHeader(unsigned int width, unsigned int height, unsigned int leve
     PutU32(h, 0);  // pitch or linear size
     PutU32(h, 0);  // depth
     PutU32(h, levels);
-    for (int i = 0; i < 11; ++i) PutU32(h, 0);
+    for (int i = 0; i < 11; ++i)
+        PutU32(h, 0);
     PutU32(h, 32);
     PutU32(h, pfFlags);
     PutU32(h, fourCC);
@@ -45,7 +47,8 @@ std::string DdsHeader(unsigned int width, unsigned int height, unsigned int leve
     PutU32(h, a);
     PutU32(h, 0x1000 | (levels > 1 ? 0x400008 : 0) | (cube ? 0x8 : 0));
     PutU32(h, cube ? 0x200 | 0xFC00 : 0);
-    for (int i = 0; i < 3; ++i) PutU32(h, 0);
+    for (int i = 0; i < 3; ++i)
+        PutU32(h, 0);
     return h;
 }
 
@@ -88,14 +91,16 @@ std::string MakeDds(unsigned int width, unsigned int height, unsigned int levels
         for (unsigned int level = 0; level < levels; ++level) {
             const unsigned int w = width >> level ? width >> level : 1, h = height >> level ? height >> level : 1;
             std::vector<uint8_t> pixels = Bgra(w, h);
-            for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = static_cast<uint8_t>(pixels[i] + face);
+            for (size_t i = 0; i < pixels.size(); i += 4)
+                pixels[i] = static_cast<uint8_t>(pixels[i] + face);
             out.append(pixels.begin(), pixels.end());
         }
     }
     return out;
 }
 
-std::string MakeDxtDds(const char* fourCC, unsigned int width, unsigned int height, const std::vector<uint8_t>& blocks) {
+std::string MakeDxtDds(const char* fourCC, unsigned int width, unsigned int height,
+                       const std::vector<uint8_t>& blocks) {
     uint32_t code = 0;
     std::memcpy(&code, fourCC, 4);
     std::string out = DdsHeader(width, height, 1, 0x4, code, 0, 0, 0, 0, 0);

@@ -23,12 +23,15 @@ public:
     }
     void Seek(int offset) override { Seek(offset, ms_iSeekCur); }
     void Seek(int offset, int origin) override {
-        if (!m_bGood) return;
-        const long base = origin == ms_iSeekSet ? 0 : origin == ms_iSeekCur ? static_cast<long>(at_)
-                                                                           : static_cast<long>(bytes_->size());
+        if (!m_bGood)
+            return;
+        const long base = origin == ms_iSeekSet   ? 0
+                          : origin == ms_iSeekCur ? static_cast<long>(at_)
+                                                  : static_cast<long>(bytes_->size());
         const long target = base + offset;
         m_bGood = target >= 0 && target <= static_cast<long>(bytes_->size());
-        if (m_bGood) at_ = static_cast<size_t>(target);
+        if (m_bGood)
+            at_ = static_cast<size_t>(target);
         m_uiAbsoluteCurrentPos = static_cast<unsigned int>(at_);
     }
     unsigned int GetFileSize() override { return bytes_ ? static_cast<unsigned int>(bytes_->size()) : 0; }
@@ -37,14 +40,16 @@ private:
     static unsigned int ReadPlain(NiBinaryStream* stream, void* buffer, unsigned int bytes, const unsigned int*,
                                   unsigned int) {
         auto* self = static_cast<MemoryFile*>(stream);
-        if (!self->m_bGood) return 0;
+        if (!self->m_bGood)
+            return 0;
         const size_t n = std::min<size_t>(bytes, self->bytes_->size() - self->at_);
-        if (n > 0) std::memcpy(buffer, self->bytes_->data() + self->at_, n);
+        if (n > 0)
+            std::memcpy(buffer, self->bytes_->data() + self->at_, n);
         self->at_ += n;
         return static_cast<unsigned int>(n);
     }
-    static unsigned int ReadSwap(NiBinaryStream* stream, void* buffer, unsigned int bytes,
-                                 const unsigned int* sizes, unsigned int count) {
+    static unsigned int ReadSwap(NiBinaryStream* stream, void* buffer, unsigned int bytes, const unsigned int* sizes,
+                                 unsigned int count) {
         const unsigned int n = ReadPlain(stream, buffer, bytes, sizes, count);
         DoByteSwap(buffer, n, sizes, count);
         return n;
@@ -87,7 +92,8 @@ NiFile* MemoryFileSource::Create(const char* path, NiFile::OpenMode mode, unsign
     MemoryFileSource* self = g_source;
     std::lock_guard<std::mutex> lock(self->mutex_);
     auto it = self->files_.find(path);
-    if (it == self->files_.end() || mode != NiFile::READ_ONLY) return new MemoryFile(nullptr);
+    if (it == self->files_.end() || mode != NiFile::READ_ONLY)
+        return new MemoryFile(nullptr);
     ++self->opens_[path];
     return new MemoryFile(&it->second);
 }

@@ -1,9 +1,9 @@
 #include "RendererTestScene.h"
 
-#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
 #include "platform/engine/core/NiInit.h"
 #include "platform/engine/core/NiMemory.h"
 #include "platform/engine/core/NiTestCallLog.h"
+#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
 #include "platform/win/HostWindow.h"
 
 #include <cstdlib>
@@ -50,8 +50,7 @@ NiTriShapePtr MakeQuad(float distance, float centerY, float centerZ, float halfS
     const unsigned short list[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i)
         triangles[i] = list[i];
-    NiTriShapePtr shape =
-        new NiTriShape(4, vertices, normals, nullptr, uvs, withTexture ? 1 : 0, 2, triangles);
+    NiTriShapePtr shape = new NiTriShape(4, vertices, normals, nullptr, uvs, withTexture ? 1 : 0, 2, triangles);
     shape->GetModelData()->ComputeBound();
     return shape;
 }

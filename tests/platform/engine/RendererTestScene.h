@@ -2,9 +2,9 @@
 // A headless window with a renderer on it, and the few scene pieces the renderer tests build:
 // camera, quads and frames read back from the window.
 
+#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/scene/NiCamera.h"
 #include "platform/engine/scene/NiCullingProcess.h"
-#include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTriShape.h"
 #include "platform/engine/scene/NiVisibleArray.h"
@@ -20,9 +20,7 @@ namespace renderertest {
 struct Rgb {
     int r, g, b;
 };
-inline Rgb RgbOf(uint32_t argb) {
-    return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
-}
+inline Rgb RgbOf(uint32_t argb) { return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)}; }
 // Whether every channel is within tolerance of the expected value.
 ::testing::AssertionResult NearColor(uint32_t argb, Rgb expected, int tolerance);
 

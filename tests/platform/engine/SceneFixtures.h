@@ -20,8 +20,8 @@ inline NiTriShape* MakeShape(const NiPoint3* corners, unsigned short vertices, c
 
 // A square of side 2·half in the plane z, centred on (cx, cy), facing +z.
 inline NiTriShape* MakeQuad(float half, float z = 0.0f, float cx = 0.0f, float cy = 0.0f) {
-    const NiPoint3 corners[4] = {{cx - half, cy - half, z}, {cx + half, cy - half, z},
-                                 {cx + half, cy + half, z}, {cx - half, cy + half, z}};
+    const NiPoint3 corners[4] = {
+        {cx - half, cy - half, z}, {cx + half, cy - half, z}, {cx + half, cy + half, z}, {cx - half, cy + half, z}};
     const unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
     return MakeShape(corners, 4, indices, 2);
 }

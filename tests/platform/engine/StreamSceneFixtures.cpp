@@ -1,15 +1,14 @@
 #include "StreamSceneFixtures.h"
 
 #include "ImageFiles.h"
-#include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/core/NiExtraData.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/scene/NiFogProperty.h"
 #include "platform/engine/scene/NiLight.h"
 #include "platform/engine/scene/NiLines.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
-#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiStencilProperty.h"
-#include "platform/engine/stream/NiStream.h"
 #include "platform/engine/scene/NiTextureEffect.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/scene/NiTriShape.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/scene/NiVertexColorProperty.h"
 #include "platform/engine/scene/NiWireframeProperty.h"
 #include "platform/engine/scene/NiZBufferProperty.h"
+#include "platform/engine/stream/NiStream.h"
 
 #include <cstring>
 
@@ -32,21 +32,20 @@ T* Copy(std::initializer_list<T> values) {
 }
 
 NiTriShapeData* MakeShapeData() {
-    auto* data = NiNew NiTriShapeData(
-        4, Copy<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.5f}}),
-        Copy<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0.6f, 0.8f}, {0, 0, 1}}),
-        Copy<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}, {1, 1, 1, 0}}),
-        Copy<NiPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}), 2, 2,
-        Copy<unsigned short>({0, 1, 2, 0, 2, 3}));
+    auto* data = NiNew NiTriShapeData(4, Copy<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.5f}}),
+                                      Copy<NiPoint3>({{0, 0, 1}, {0, 0, 1}, {0, 0.6f, 0.8f}, {0, 0, 1}}),
+                                      Copy<NiColorA>({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}, {1, 1, 1, 0}}),
+                                      Copy<NiPoint2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}}),
+                                      2, 2, Copy<unsigned short>({0, 1, 2, 0, 2, 3}));
     data->SetConsistency(NiGeometryData::STATIC);
     data->SetActiveTriangleCount(1);
     return data;
 }
 
 NiSourceTexture* MakeTexture(const char* name, bool isStatic) {
-    NiSourceTexture* texture = NiSourceTexture::Create(name, NiTexture::FormatPrefs(NiTexture::FormatPrefs::TRUE_COLOR_32,
-                                                                                    NiTexture::FormatPrefs::SMOOTH,
-                                                                                    NiTexture::FormatPrefs::NO));
+    NiSourceTexture* texture = NiSourceTexture::Create(
+        name, NiTexture::FormatPrefs(NiTexture::FormatPrefs::TRUE_COLOR_32, NiTexture::FormatPrefs::SMOOTH,
+                                     NiTexture::FormatPrefs::NO));
     if (texture)
         texture->SetStatic(isStatic);
     return texture;
@@ -82,13 +81,9 @@ std::string SaveBytes(NiObject* object) {
     return bytes;
 }
 
-std::string StoneBmp() {
-    return pettest::MakeBmp(4, 4);
-}
+std::string StoneBmp() { return pettest::MakeBmp(4, 4); }
 
-std::string GlowTga() {
-    return pettest::MakeTga(4, 4);
-}
+std::string GlowTga() { return pettest::MakeTga(4, 4); }
 
 NiNodePtr BuildEveryTypeScene() {
     NiNodePtr root = NiNew NiNode;
@@ -142,9 +137,9 @@ NiNodePtr BuildEveryTypeScene() {
     auto* texturing = NiNew NiTexturingProperty(stone);
     texturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
     texturing->SetDarkMap(NiNew NiTexturingProperty::Map(stone, 1, NiTexturingProperty::CLAMP_S_WRAP_T,
-                                                        NiTexturingProperty::FILTER_TRILERP));
+                                                         NiTexturingProperty::FILTER_TRILERP));
     texturing->SetDecalMap(2, NiNew NiTexturingProperty::Map(glow, 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
-                                                            NiTexturingProperty::FILTER_NEAREST));
+                                                             NiTexturingProperty::FILTER_NEAREST));
     body->AttachProperty(texturing);
 
     // Two shapes share one data.
@@ -157,9 +152,9 @@ NiNodePtr BuildEveryTypeScene() {
     twin->SetAppCulled(true);
     body->AttachChild(twin);
 
-    auto* stripsData = NiNew NiTriStripsData(5, Copy<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 2, 0}}),
-                                             nullptr, nullptr, nullptr, 0, 1, Copy<unsigned short>({5}),
-                                             Copy<unsigned short>({0, 1, 2, 3, 4}));
+    auto* stripsData =
+        NiNew NiTriStripsData(5, Copy<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 2, 0}}), nullptr,
+                              nullptr, nullptr, 0, 1, Copy<unsigned short>({5}), Copy<unsigned short>({0, 1, 2, 3, 4}));
     auto* strips = NiNew NiTriStrips(stripsData);
     strips->SetName("strips");
     body->AttachChild(strips);
@@ -171,9 +166,9 @@ NiNodePtr BuildEveryTypeScene() {
     lines->SetName("lines");
     root->SetAt(2, lines);
 
-    auto* trailData = NiNew NiTriShapeDynamicData(
-        3, Copy<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, Copy<NiColorA>({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}}),
-        nullptr, 0, 1, Copy<unsigned short>({0, 1, 2}), 3, 1);
+    auto* trailData = NiNew NiTriShapeDynamicData(3, Copy<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr,
+                                                  Copy<NiColorA>({{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}}), nullptr,
+                                                  0, 1, Copy<unsigned short>({0, 1, 2}), 3, 1);
     auto* trail = NiNew NiTriShape(trailData);
     trail->SetName("trail");
     root->AttachChild(trail);

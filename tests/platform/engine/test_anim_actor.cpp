@@ -29,9 +29,7 @@ NiActorManager* MakeManager() {
     return manager;
 }
 
-float Lift(const NiActorManager& manager) {
-    return manager.GetNIFRoot()->GetObjectByName("bone0")->GetTranslate().z;
-}
+float Lift(const NiActorManager& manager) { return manager.GetNIFRoot()->GetObjectByName("bone0")->GetTranslate().z; }
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 
 #include "AnimFixtures.h"
 
+#include "platform/engine/animation/NiActorManager.h"
 #include "platform/engine/stream/KfFormat.h"
 #include "platform/engine/stream/KfmFormat.h"
-#include "platform/engine/animation/NiActorManager.h"
 #include "platform/engine/stream/NiStream.h"
 
 #include "tests/support/TempDataFolder.h"
@@ -38,14 +38,16 @@ class AnimFiles : public testing::Test {
 protected:
     void SetUp() override {
         KfFormat::File kf;
-        kf.m_kSequences = {Lift("idle", 2.0f, 4.0f, KfFormat::CYCLE_LOOP), Lift("jump", 1.0f, 10.0f, KfFormat::CYCLE_CLAMP)};
+        kf.m_kSequences = {Lift("idle", 2.0f, 4.0f, KfFormat::CYCLE_LOOP),
+                           Lift("jump", 1.0f, 10.0f, KfFormat::CYCLE_CLAMP)};
         folder_.MakeFolder("pets/anims");
         ASSERT_TRUE(KfFormat::WriteFile(folder_.WindowsPath("pets/anims/cat.kf").c_str(), kf));
 
         // The model path names another folder: the model is looked up by its file name beside the KFM.
         kfm_.m_kModelPath = "cat.nif";
         kfm_.m_kModelRoot = "root";
-        kfm_.m_kSequences = {{0, "anims\\cat.kf", 0, {}}, {1, "anims\\cat.kf", 1, {{0, KfmFormat::TRANSITION_BLEND, 0.25f}}},
+        kfm_.m_kSequences = {{0, "anims\\cat.kf", 0, {}},
+                             {1, "anims\\cat.kf", 1, {{0, KfmFormat::TRANSITION_BLEND, 0.25f}}},
                              {5, "anims\\absent.kf", 0, {}}};
         WriteKfm("pets/cat.kfm", kfm_);
 

@@ -1,10 +1,10 @@
 // Keyed transforms: interpolation, cycle types, controllers in a scene and controller sequences.
 
-#include "platform/engine/core/NiCloningProcess.h"
 #include "platform/engine/animation/NiControllerManager.h"
 #include "platform/engine/animation/NiControllerSequence.h"
-#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/animation/NiTransformController.h"
+#include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/scene/NiNode.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,13 @@ TEST(AnimInterpolator, InterpolatesEachChannelAndHoldsTheEnds) {
         float angle;
         float scale;
     } cases[] = {
-        {-1.0f, {0, 0, 0}, 0.0f, 1.0f},  {0.0f, {0, 0, 0}, 0.0f, 1.0f},         {0.5f, {5, 0, 0}, kHalfPi / 4, 1.5f},
-        {1.0f, {10, 0, 0}, kHalfPi / 2, 2.0f}, {1.5f, {10, 5, 0}, kHalfPi * 0.75f, 2.5f},
-        {2.0f, {10, 10, 0}, kHalfPi, 3.0f}, {9.0f, {10, 10, 0}, kHalfPi, 3.0f},
+        {-1.0f, {0, 0, 0}, 0.0f, 1.0f},
+        {0.0f, {0, 0, 0}, 0.0f, 1.0f},
+        {0.5f, {5, 0, 0}, kHalfPi / 4, 1.5f},
+        {1.0f, {10, 0, 0}, kHalfPi / 2, 2.0f},
+        {1.5f, {10, 5, 0}, kHalfPi * 0.75f, 2.5f},
+        {2.0f, {10, 10, 0}, kHalfPi, 3.0f},
+        {9.0f, {10, 10, 0}, kHalfPi, 3.0f},
         // A corrupt key range makes a time of no number: the first key holds.
         {NAN, {0, 0, 0}, 0.0f, 1.0f},
     };

@@ -6,10 +6,10 @@
 #include "MemoryFileSource.h"
 
 #include "platform/engine/animation/NiControllerManager.h"
-#include "platform/engine/skin/NiSkinInstance.h"
-#include "platform/engine/stream/NiStream.h"
 #include "platform/engine/animation/NiTransformController.h"
 #include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/skin/NiSkinInstance.h"
+#include "platform/engine/stream/NiStream.h"
 
 #include "tests/support/TempDataFolder.h"
 

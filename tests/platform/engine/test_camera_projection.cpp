@@ -167,7 +167,8 @@ TEST(CameraCulling, OnVisibleReachesExactlyTheVisibleObjects) {
     WatchedNode* group = new WatchedNode;
     NiTriShape* inGroup = MakeQuad(0.5f, 1.0f);
     group->AttachChild(inGroup);
-    for (NiAVObject* child : std::initializer_list<NiAVObject*>{ahead, behind, beyondFar, left, hidden, culledGroup, group})
+    for (NiAVObject* child :
+         std::initializer_list<NiAVObject*>{ahead, behind, beyondFar, left, hidden, culledGroup, group})
         root->AttachChild(child);
     root->Update(0.0f);
 

@@ -4,8 +4,8 @@
 #include "platform/engine/core/NiFixedString.h"
 #include "platform/engine/core/NiInit.h"
 #include "platform/engine/core/NiMemoryTestHooks.h"
-#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/core/NiObjectTestHooks.h"
+#include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiProperty.h"
 #include "platform/engine/scene/NiTriShape.h"
 

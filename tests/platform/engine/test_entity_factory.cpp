@@ -1,9 +1,9 @@
 // Factories of one instance per key, the entity classes' registrations and the static data.
 
+#include "platform/engine/core/NiTestCallLog.h"
 #include "platform/engine/entities/NiEntityComponents.h"
 #include "platform/engine/entities/NiEntityStaticData.h"
 #include "platform/engine/entities/NiTFactory.h"
-#include "platform/engine/core/NiTestCallLog.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +78,9 @@ TEST(EntityFactory, EntityClassesRegisterUnderTheirKeys) {
     NiTransformationComponent::Register(properties);
     NiGeneralEntity::Register(properties);
     EXPECT_EQ(properties->GetCount(), 8u);
-    for (const char* key : {"NiActorComponent", "NiCameraComponent", "NiGeneralComponent",
-                            "NiInheritedTransformationComponent", "NiLightComponent", "NiSceneGraphComponent",
-                            "NiTransformationComponent", "NiGeneralEntity"}) {
+    for (const char* key :
+         {"NiActorComponent", "NiCameraComponent", "NiGeneralComponent", "NiInheritedTransformationComponent",
+          "NiLightComponent", "NiSceneGraphComponent", "NiTransformationComponent", "NiGeneralEntity"}) {
         SCOPED_TRACE(key);
         ASSERT_NE(properties->GetPersistent(key), nullptr);
         EXPECT_EQ(properties->GetPersistent(key)->GetClassName(), key);

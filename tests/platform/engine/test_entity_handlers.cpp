@@ -3,13 +3,13 @@
 
 #include "AnimFixtures.h"
 
-#include "platform/engine/stream/KfFormat.h"
-#include "platform/engine/stream/KfmFormat.h"
 #include "platform/engine/entities/NiEntityStaticData.h"
 #include "platform/engine/entities/NiExternalAssetKFHandler.h"
 #include "platform/engine/entities/NiExternalAssetKFMHandler.h"
 #include "platform/engine/entities/NiExternalAssetNIFHandler.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/stream/KfFormat.h"
+#include "platform/engine/stream/KfmFormat.h"
 
 #include "tests/support/TempDataFolder.h"
 
@@ -81,7 +81,7 @@ TEST_F(EntityHandlers, KeysAndParameterChecks) {
         const char* asset;
         bool accepted;
     } cases[] = {
-        {&nif, "x.nif", true}, {&nif, "X.NIF", true}, {&nif, "x.kf", false}, {&kf, "x.kf", true},
+        {&nif, "x.nif", true}, {&nif, "X.NIF", true},       {&nif, "x.kf", false}, {&kf, "x.kf", true},
         {&kf, "x.kfm", false}, {&kfm, "dir.kfm\\x", false}, {&kfm, "x.kfm", true}, {&kfm, "", false},
     };
     for (const Case& c : cases) {

@@ -92,7 +92,8 @@ TEST_F(FileHookTest, NullRestoresTheDefaults) {
 }
 
 TEST_F(FileHookTest, TheFactoryCountsOpensByTheNameGiven) {
-    for (int i = 0; i < 3; ++i) delete NiFile::GetFile(diskPath.c_str(), NiFile::READ_ONLY);
+    for (int i = 0; i < 3; ++i)
+        delete NiFile::GetFile(diskPath.c_str(), NiFile::READ_ONLY);
     delete NiFile::GetFile("missing.bin", NiFile::READ_ONLY);
     NiFile direct(diskPath.c_str(), NiFile::READ_ONLY);  // not through the factory
     EXPECT_EQ(NiFileTestGetOpenCount(diskPath), 3u);

@@ -15,7 +15,8 @@ namespace {
 
 std::string Pattern(size_t size) {
     std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 37 + 11) & 0xFF);
     return bytes;
 }
 
@@ -50,7 +51,8 @@ TEST_F(FileStreamTest, ReadsAndSeeksAgreeWithTheBytesForEveryBufferSize) {
                 model += delivered;
             } else if (action == 2) {
                 const int offset = static_cast<int>(random() % 200) - 100;
-                if (model + offset < 0 || model + offset > static_cast<long>(bytes.size())) continue;
+                if (model + offset < 0 || model + offset > static_cast<long>(bytes.size()))
+                    continue;
                 file->Seek(offset, NiFile::ms_iSeekCur);
                 model += offset;
             } else {
@@ -172,12 +174,10 @@ TEST(ByteSwap, RepeatsTheRecordLayoutAndStopsAtAComponentCutShort) {
         std::string out;
     };
     const Case cases[] = {
-        {"abcdefgh", {4}, "dcbahgfe"},
-        {"abcdefgh", {2, 4}, "bafedchg"},  // record {2, 4}, then the 2-byte component of the next
-        {"abcdefg", {4}, "dcbaefg"},       // the last 3 bytes are no whole component
-        {"abc", {1}, "abc"},
-        {"abcd", {0, 2}, "badc"},
-        {"abcd", {0}, "abcd"},
+        {"abcdefgh", {4}, "dcbahgfe"}, {"abcdefgh", {2, 4}, "bafedchg"},  // record {2, 4}, then the 2-byte component of
+                                                                          // the next
+        {"abcdefg", {4}, "dcbaefg"},                                      // the last 3 bytes are no whole component
+        {"abc", {1}, "abc"},           {"abcd", {0, 2}, "badc"},         {"abcd", {0}, "abcd"},
     };
     for (const Case& c : cases) {
         std::string data = c.in;

@@ -66,7 +66,8 @@ TEST_F(FontTest, AFontMadeByTheToolLoadsWithItsGlyphs) {
             const uint8_t* t = atlas->GetPixels() + y * atlas->GetRowStride() + x * 4;
             EXPECT_EQ(t[0] & t[1] & t[2], 255);
             EXPECT_EQ(t[3], font->GetDescription().atlas[y * atlas->GetWidth() + x]);
-            if (t[3] > 128) ++inked;
+            if (t[3] > 128)
+                ++inked;
         }
     }
     EXPECT_GT(inked, 10u);

@@ -148,7 +148,8 @@ TEST(MathQuaternion, EdgeCases) {
     NiQuaternion half = NiQuaternion::Slerp(0.5f, NiQuaternion::IDENTITY, NiQuaternion(kPi / 2, NiPoint3::UNIT_Z));
     ExpectNear(NiPoint3(half.GetX(), half.GetY(), half.GetZ()), NiPoint3(0, 0, std::sin(kPi / 8)), 1e-5f);
     // The shorter arc: −q is the same rotation as q.
-    NiQuaternion viaNegated = NiQuaternion::Slerp(0.5f, NiQuaternion::IDENTITY, -NiQuaternion(kPi / 2, NiPoint3::UNIT_Z));
+    NiQuaternion viaNegated =
+        NiQuaternion::Slerp(0.5f, NiQuaternion::IDENTITY, -NiQuaternion(kPi / 2, NiPoint3::UNIT_Z));
     EXPECT_NEAR(viaNegated.GetZ(), half.GetZ(), 1e-5f);
 }
 
@@ -187,11 +188,11 @@ TEST(MathBound, MergeComputeAndCarry) {
         NiBound a, b, merged;
     };
     const Case cases[] = {
-        {{{0, 0, 0}, 1}, {{0, 0, 0}, 0}, {{0, 0, 0}, 1}},      // empty side
-        {{{0, 0, 0}, 0}, {{5, 0, 0}, 2}, {{5, 0, 0}, 2}},      // empty this
-        {{{0, 0, 0}, 5}, {{1, 0, 0}, 1}, {{0, 0, 0}, 5}},      // nested
-        {{{0, 0, 0}, 1}, {{0, 0, 0}, 3}, {{0, 0, 0}, 3}},      // nested, same centre
-        {{{0, 0, 0}, 1}, {{4, 0, 0}, 1}, {{2, 0, 0}, 3}},      // apart
+        {{{0, 0, 0}, 1}, {{0, 0, 0}, 0}, {{0, 0, 0}, 1}},  // empty side
+        {{{0, 0, 0}, 0}, {{5, 0, 0}, 2}, {{5, 0, 0}, 2}},  // empty this
+        {{{0, 0, 0}, 5}, {{1, 0, 0}, 1}, {{0, 0, 0}, 5}},  // nested
+        {{{0, 0, 0}, 1}, {{0, 0, 0}, 3}, {{0, 0, 0}, 3}},  // nested, same centre
+        {{{0, 0, 0}, 1}, {{4, 0, 0}, 1}, {{2, 0, 0}, 3}},  // apart
     };
     for (const Case& c : cases) {
         NiBound bound = c.a;

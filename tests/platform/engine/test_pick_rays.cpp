@@ -4,10 +4,10 @@
 
 #include "SceneFixtures.h"
 
-#include "platform/engine/scene/NiLines.h"
 #include "platform/engine/pick/NiPick.h"
-#include "platform/engine/scene/NiTriStrips.h"
 #include "platform/engine/pick/NiTriangleBVH.h"
+#include "platform/engine/scene/NiLines.h"
+#include "platform/engine/scene/NiTriStrips.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +172,8 @@ TEST(PickGeometry, StripsAreHitAndLinesAreNot) {
     unsigned short* list = NiAlloc<unsigned short>(4);
     for (unsigned short i = 0; i < 4; ++i)
         list[i] = i;
-    NiTriStrips* strips = new NiTriStrips(new NiTriStripsData(4, vertex, nullptr, nullptr, nullptr, 0, 1, lengths, list));
+    NiTriStrips* strips =
+        new NiTriStrips(new NiTriStripsData(4, vertex, nullptr, nullptr, nullptr, 0, 1, lengths, list));
     root->AttachChild(strips);
     NiPoint3* points = NiAlloc<NiPoint3>(2);
     points[0] = {0.9f, 0.9f, -5};
@@ -188,9 +189,8 @@ TEST(PickGeometry, StripsAreHitAndLinesAreNot) {
 }
 
 TEST(PickTree, AgreesWithATestOfEveryTriangleAndFollowsDataChanges) {
-    NiPointer<NiTriShape> terrain = MakeTerrain(24, 2.0f, [](float x, float y) {
-        return 3.0f * std::sin(x * 0.3f) * std::cos(y * 0.2f);
-    });
+    NiPointer<NiTriShape> terrain =
+        MakeTerrain(24, 2.0f, [](float x, float y) { return 3.0f * std::sin(x * 0.3f) * std::cos(y * 0.2f); });
     NiNodePtr root = new NiNode;
     root->AttachChild(terrain);
     root->SetTranslate(-10, 5, 0);

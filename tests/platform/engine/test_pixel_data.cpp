@@ -55,7 +55,7 @@ TEST(PixelData, LevelsFacesAndRowsLieWhereTheOffsetsSay) {
         {&NiPixelFormat::RGBA32, 8, 4, 4, 1, {0, 128, 160, 168, 172}, 32},
         {&NiPixelFormat::RGB24, 3, 3, 1, 1, {0, 27}, 9},
         {&NiPixelFormat::RGBA16, 4, 4, 9, 6, {0, 32, 40, 42}, 8},  // levels clamp to the chain
-        {&NiPixelFormat::DXT1, 5, 5, 3, 1, {0, 32, 40, 48}, 16},  // blocks round up
+        {&NiPixelFormat::DXT1, 5, 5, 3, 1, {0, 32, 40, 48}, 16},   // blocks round up
         {&NiPixelFormat::DXT5, 4, 4, 1, 6, {0, 16}, 16},
     };
     for (const Case& c : cases) {
@@ -63,7 +63,8 @@ TEST(PixelData, LevelsFacesAndRowsLieWhereTheOffsetsSay) {
         ASSERT_TRUE(data);
         const unsigned int levels = static_cast<unsigned int>(c.offsets.size()) - 1;
         ASSERT_EQ(data->GetNumMipmapLevels(), levels);
-        for (unsigned int level = 0; level <= levels; ++level) EXPECT_EQ(data->GetOffsetInBytes(level), c.offsets[level]);
+        for (unsigned int level = 0; level <= levels; ++level)
+            EXPECT_EQ(data->GetOffsetInBytes(level), c.offsets[level]);
         EXPECT_EQ(data->GetFaceSizeInBytes(), c.offsets.back());
         EXPECT_EQ(data->GetTotalSizeInBytes(), c.offsets.back() * c.faces);
         EXPECT_EQ(data->GetRowStride(), c.rowStride);
@@ -153,7 +154,8 @@ TEST(DxtDecoding, BlocksDecodeToRgbaTexels) {
     const DxtTexelDecoder decoder;
     uint8_t texels[16][4];
     ASSERT_TRUE(decoder.DecodeBlock(NiPixelFormat::FORMAT_DXT1, kColourBlock, texels));
-    EXPECT_EQ((std::vector<int>{texels[0][0], texels[0][1], texels[0][2], texels[0][3]}), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ((std::vector<int>{texels[0][0], texels[0][1], texels[0][2], texels[0][3]}),
+              (std::vector<int>{255, 0, 0, 255}));
     EXPECT_EQ((std::vector<int>{texels[1][0], texels[1][2]}), (std::vector<int>{0, 255}));
     EXPECT_NEAR(texels[2][0], 170, 1);
     EXPECT_NEAR(texels[2][2], 85, 1);

@@ -58,7 +58,8 @@ TEST(ImageReaders, EachKindGivesItsNearestFormat) {
         ASSERT_TRUE(data);
         EXPECT_EQ(data->GetPixelFormat(), *c.format);
         EXPECT_EQ(data->GetNumMipmapLevels(), c.levels);
-        for (unsigned int level = 0; level < c.levels; ++level) ExpectTestImage(*data, level, c.format->HasAlpha());
+        for (unsigned int level = 0; level < c.levels; ++level)
+            ExpectTestImage(*data, level, c.format->HasAlpha());
     }
 }
 

@@ -5,10 +5,10 @@
 #include "RendererTestScene.h"
 
 #include "platform/d3d9/D3D9TestHooks.h"
+#include "platform/engine/core/NiTestCallLog.h"
 #include "platform/engine/renderer/NiDX9RendererTestHooks.h"
 #include "platform/engine/renderer/NiRenderTargetGroup.h"
 #include "platform/engine/renderer/NiRenderedTexture.h"
-#include "platform/engine/core/NiTestCallLog.h"
 #include "platform/win/HostWindow.h"
 
 #include <string>
@@ -79,10 +79,9 @@ TEST_F(FrameTest, FrameStepsOpenCloseAndPresentInOrder) {
     EXPECT_TRUE(m_spRenderer->DisplayFrame());
     EXPECT_EQ(d3d9test::GetDeviceCounters(m_spRenderer->GetD3DDevice()).presents, presents + 1);
     NiTestCallLogStop();
-    EXPECT_EQ(NiTestCallLogGet(),
-              (std::vector<std::string>{"NiDX9Renderer::BeginFrame", "NiDX9Renderer::BeginFrame",
-                                        "NiDX9Renderer::DisplayFrame", "NiDX9Renderer::EndFrame",
-                                        "NiDX9Renderer::EndFrame", "NiDX9Renderer::DisplayFrame"}));
+    EXPECT_EQ(NiTestCallLogGet(), (std::vector<std::string>{"NiDX9Renderer::BeginFrame", "NiDX9Renderer::BeginFrame",
+                                                            "NiDX9Renderer::DisplayFrame", "NiDX9Renderer::EndFrame",
+                                                            "NiDX9Renderer::EndFrame", "NiDX9Renderer::DisplayFrame"}));
 
     // The frame state and counter are whatever the caller writes.
     m_spRenderer->SetFrameState(NiDX9Renderer::FRAMESTATE_INSIDE_OFFSCREEN_FRAME);

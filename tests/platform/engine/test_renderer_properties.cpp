@@ -3,13 +3,13 @@
 
 #include "RendererTestScene.h"
 
+#include "platform/engine/core/NiMemory.h"
+#include "platform/engine/images/NiPixelData.h"
+#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/scene/NiLight.h"
 #include "platform/engine/scene/NiLines.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
-#include "platform/engine/core/NiMemory.h"
-#include "platform/engine/images/NiPixelData.h"
-#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiStencilProperty.h"
 #include "platform/engine/scene/NiTextureEffect.h"
 #include "platform/engine/scene/NiVertexColorProperty.h"
@@ -96,7 +96,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              root.AttachChild(ColoredQuad(5.0f, kRed, 1.0f));
              root.AttachChild(ColoredQuad(10.0f, kGreen));
          },
-         32, 32, {255, 0, 0}},
+         32,
+         32,
+         {255, 0, 0}},
         {"without the depth test the later quad covers",
          [](NiNode& root) {
              root.AttachChild(ColoredQuad(5.0f, kRed, 1.0f));
@@ -104,7 +106,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              far->AttachProperty(WithFlags<NiZBufferProperty>(0));
              root.AttachChild(far);
          },
-         32, 32, {0, 255, 0}},
+         32,
+         32,
+         {0, 255, 0}},
         {"a quad that tests but does not write depth (0xD) hides nothing",
          [](NiNode& root) {
              NiTriShapePtr near = ColoredQuad(5.0f, kRed, 1.0f);
@@ -112,7 +116,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              root.AttachChild(near);
              root.AttachChild(ColoredQuad(10.0f, kGreen));
          },
-         32, 32, {0, 255, 0}},
+         32,
+         32,
+         {0, 255, 0}},
         {"back faces are culled", [](NiNode& root) { root.AttachChild(BackFacingQuad(10.0f, kRed)); }, 32, 32, grey},
         {"the stencil property 0x4D80 draws both faces",
          [](NiNode& root) {
@@ -120,7 +126,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              quad->AttachProperty(WithFlags<NiStencilProperty>(0x4D80));
              root.AttachChild(quad);
          },
-         32, 32, {255, 0, 0}},
+         32,
+         32,
+         {255, 0, 0}},
         {"alpha 0x8D adds source times alpha to destination times destination colour",
          [](NiNode& root) {
              root.AttachChild(ColoredQuad(10.0f, NiColor(1.0f, 0.5f, 0.0f)));
@@ -128,7 +136,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              top->AttachProperty(WithFlags<NiAlphaProperty>(0x8D));
              root.AttachChild(top);
          },
-         32, 32, {255, 191, 128}},
+         32,
+         32,
+         {255, 191, 128}},
         {"vertex colours as emissive (0x10) replace the material's",
          [](NiNode& root) {
              NiTriShapePtr quad = ColoredQuad(10.0f, kRed);
@@ -139,7 +149,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              quad->AttachProperty(WithFlags<NiVertexColorProperty>(0x10));
              root.AttachChild(quad);
          },
-         32, 32, {0, 0, 255}},
+         32,
+         32,
+         {0, 0, 255}},
         {"ignored vertex colours (0) leave the material's",
          [](NiNode& root) {
              NiTriShapePtr quad = ColoredQuad(10.0f, kRed);
@@ -150,7 +162,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              quad->AttachProperty(WithFlags<NiVertexColorProperty>(0));
              root.AttachChild(quad);
          },
-         32, 32, {255, 0, 0}},
+         32,
+         32,
+         {255, 0, 0}},
         {"an ambient light lights the material's ambient colour",
          [](NiNode& root) {
              NiPointer<NiAmbientLight> light = new NiAmbientLight;
@@ -163,7 +177,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              quad->AttachProperty(material);
              root.AttachChild(quad);
          },
-         32, 32, {0, 0, 255}},
+         32,
+         32,
+         {0, 0, 255}},
         // Lighting is per vertex: each corner sees the light at cos = 5 / sqrt(43).
         {"a point light before the quad lights its diffuse colour from its position",
          [](NiNode& root) {
@@ -178,7 +194,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              quad->AttachProperty(material);
              root.AttachChild(quad);
          },
-         32, 32, {0, 194, 0}},
+         32,
+         32,
+         {0, 194, 0}},
         {"a line strip in its emissive colour",
          [](NiNode& root) {
              // Along row 31 (half a pixel above the centre line) across the view.
@@ -191,7 +209,9 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
              lines->AttachProperty(Emissive(kGreen));
              root.AttachChild(lines);
          },
-         20, 31, {0, 255, 0}},
+         20,
+         31,
+         {0, 255, 0}},
     };
     NiCameraPtr camera = MakeCamera();
     for (const PropertyCase& test : cases) {

@@ -5,14 +5,14 @@
 
 #include "RendererTestScene.h"
 
-#include "platform/engine/scene/NiAlphaProperty.h"
+#include "platform/engine/images/NiPixelData.h"
+#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/renderer/NiBackToFrontAccumulator.h"
 #include "platform/engine/renderer/NiDX9RendererTestHooks.h"
+#include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/scene/NiFogProperty.h"
 #include "platform/engine/scene/NiLight.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
-#include "platform/engine/images/NiPixelData.h"
-#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/scene/NiTriStrips.h"
 
@@ -50,9 +50,7 @@ NiAlphaPropertyPtr MakeBlending() {
 }
 
 // Pixel (x, y) of a 64 × 64 frame.
-uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
-    return frame[static_cast<size_t>(y) * 64 + x];
-}
+uint32_t At(const std::vector<uint32_t>& frame, int x, int y) { return frame[static_cast<size_t>(y) * 64 + x]; }
 
 class SceneTest : public RendererTest {
 protected:

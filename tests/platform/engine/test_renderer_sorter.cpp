@@ -1,8 +1,8 @@
 // The back-to-front sorter's quicksort keeps each item with its depth and orders any input, and a
 // subclass can take over the sort through the arrays the base keeps.
 
-#include "platform/engine/renderer/NiBackToFrontAccumulator.h"
 #include "platform/engine/core/NiInit.h"
+#include "platform/engine/renderer/NiBackToFrontAccumulator.h"
 
 #include <gtest/gtest.h>
 
@@ -54,14 +54,8 @@ TEST_F(SorterTest, QuicksortOrdersEveryInputAscending) {
         ascending[i] = static_cast<float>(i);
     std::vector<float> descending(ascending.rbegin(), ascending.rend());
     const std::vector<std::vector<float>> inputs = {
-        {},
-        {5.0f},
-        {20.0f, 10.0f},
-        {3.0f, 3.0f, 3.0f, 3.0f},
-        {1.0f, -2.0f, 1.0f, -2.0f, 0.0f, 1.0f},
-        ascending,
-        descending,
-        large,
+        {},        {5.0f},     {20.0f, 10.0f}, {3.0f, 3.0f, 3.0f, 3.0f}, {1.0f, -2.0f, 1.0f, -2.0f, 0.0f, 1.0f},
+        ascending, descending, large,
     };
     NiPointer<ExposedSorter> sorter = new ExposedSorter;
     for (const std::vector<float>& depths : inputs) {

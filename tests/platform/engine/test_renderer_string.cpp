@@ -23,8 +23,7 @@ protected:
         GTEST_SKIP() << "makefont was not built";
 #else
         const std::string out = m_kFolder.HostPath("help.nff").string();
-        const std::string command =
-            std::string("'") + PET_MAKEFONT + "' '" + kFace + "' 16 '" + out + "' > /dev/null";
+        const std::string command = std::string("'") + PET_MAKEFONT + "' '" + kFace + "' 16 '" + out + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         m_spFont = NiFont::Create(m_spRenderer, m_kFolder.WindowsPath("help.nff").c_str());
         ASSERT_TRUE(m_spFont);

@@ -5,9 +5,9 @@
 #include "RendererTestScene.h"
 
 #include "platform/d3d9/D3D9TestHooks.h"
-#include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/engine/renderer/NiRenderTargetGroup.h"
 #include "platform/engine/renderer/NiRenderedTexture.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/win/HostWindow.h"
 
 namespace renderertest {

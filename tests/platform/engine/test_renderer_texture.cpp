@@ -6,11 +6,11 @@
 #include "RendererTestScene.h"
 
 #include "platform/d3d9/D3D9TestHooks.h"
-#include "platform/engine/renderer/NiDX9SourceTextureData.h"
 #include "platform/engine/images/NiDevImageConverter.h"
 #include "platform/engine/images/NiPalette.h"
 #include "platform/engine/images/NiPixelData.h"
 #include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/renderer/NiDX9SourceTextureData.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <cstring>
@@ -29,8 +29,7 @@ uint32_t DeviceTexel(NiTexture* texture, unsigned int x, unsigned int y) {
     std::vector<uint32_t> pixels;
     UINT width = 0;
     UINT height = 0;
-    if (!d3d9test::ReadTextureLevel(static_cast<IDirect3DTexture9*>(data->GetD3DTexture()), 0, pixels, width,
-                                    height) ||
+    if (!d3d9test::ReadTextureLevel(static_cast<IDirect3DTexture9*>(data->GetD3DTexture()), 0, pixels, width, height) ||
         x >= width || y >= height) {
         return 0;
     }

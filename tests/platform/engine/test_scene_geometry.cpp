@@ -2,12 +2,12 @@
 
 #include "SceneFixtures.h"
 
+#include "platform/engine/images/NiPixelData.h"
+#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/scene/NiFogProperty.h"
 #include "platform/engine/scene/NiLines.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
-#include "platform/engine/images/NiPixelData.h"
-#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiStencilProperty.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/scene/NiTriStrips.h"
@@ -31,8 +31,8 @@ TEST(SceneGeometry, DynamicDataDrawsItsActivePartAndMarksChanges) {
     unsigned short* list = NiAlloc<unsigned short>(3 * kTriangles);
     for (unsigned short i = 0; i < 3 * kTriangles; ++i)
         list[i] = static_cast<unsigned short>(i % kVertices);
-    NiTriShapeDynamicDataPtr data = new NiTriShapeDynamicData(kVertices, vertex, nullptr, nullptr, nullptr, 0,
-                                                              kTriangles, list, 4, 2);
+    NiTriShapeDynamicDataPtr data =
+        new NiTriShapeDynamicData(kVertices, vertex, nullptr, nullptr, nullptr, 0, kTriangles, list, 4, 2);
     EXPECT_EQ(data->GetConsistency(), NiGeometryData::VOLATILE);
     EXPECT_EQ(data->GetActiveVertexCount(), 4);
     EXPECT_EQ(data->GetActiveTriangleCount(), 2);
@@ -69,7 +69,8 @@ TEST(SceneGeometry, StripsGiveTrianglesOfOneFacingAndAreNotTriangleShapes) {
     unsigned short* strip = NiAlloc<unsigned short>(5);
     for (unsigned short i = 0; i < 5; ++i)
         strip[i] = i;
-    NiPointer<NiTriStrips> strips = new NiTriStrips(new NiTriStripsData(5, vertex, nullptr, nullptr, nullptr, 0, 1, lengths, strip));
+    NiPointer<NiTriStrips> strips =
+        new NiTriStrips(new NiTriStripsData(5, vertex, nullptr, nullptr, nullptr, 0, 1, lengths, strip));
     EXPECT_FALSE(NiIsKindOf(NiTriShape, strips));
     EXPECT_TRUE(NiIsKindOf(NiTriBasedGeom, strips));
     ASSERT_EQ(strips->GetTriangleCount(), 3);
@@ -112,9 +113,8 @@ TEST(SceneGeometry, WalkingStripsGivesEachTriangleAsLookingItUpDoes) {
     }
     // A visit that answers false ends the walk.
     unsigned int visits = 0;
-    NiForEachTriangle(*data, 6, [&](unsigned short, unsigned short, unsigned short, unsigned short) {
-        return ++visits < 3;
-    });
+    NiForEachTriangle(*data, 6,
+                      [&](unsigned short, unsigned short, unsigned short, unsigned short) { return ++visits < 3; });
     EXPECT_EQ(visits, 3u);
 }
 

@@ -3,11 +3,11 @@
 
 #include "SceneFixtures.h"
 
+#include "platform/engine/core/NiObjectTestHooks.h"
 #include "platform/engine/scene/NiAlphaProperty.h"
 #include "platform/engine/scene/NiLight.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/engine/scene/NiNode.h"
-#include "platform/engine/core/NiObjectTestHooks.h"
 #include "platform/engine/scene/NiTextureEffect.h"
 #include "platform/engine/scene/NiWireframeProperty.h"
 

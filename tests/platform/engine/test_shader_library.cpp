@@ -1,9 +1,9 @@
 // Shader files: NSF text, NSB bytes, the folder walk, and the shader factory with its callbacks.
 
+#include "platform/engine/core/NiInit.h"
 #include "platform/engine/shaders/NSBShaderLibrary.h"
 #include "platform/engine/shaders/NSFShaderParser.h"
 #include "platform/engine/shaders/NiD3DShaderProgramFactory.h"
-#include "platform/engine/core/NiInit.h"
 #include "platform/engine/shaders/NiShaderFactory.h"
 #include "platform/engine/shaders/NiShaderTestHooks.h"
 
@@ -74,7 +74,8 @@ TEST(ShaderText, ParsesNamedShadersWithStateNamesAndNumbers) {
     ASSERT_EQ(shaders.size(), 2u);
     EXPECT_EQ(shaders[0]->GetName(), "Glow");
     EXPECT_EQ(shaders[0]->GetRenderStates(),
-              (std::vector<NiD3DShader::RenderState>{{D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, 5}, {D3DRS_DESTBLEND, 2}}));
+              (std::vector<NiD3DShader::RenderState>{
+                  {D3DRS_ALPHABLENDENABLE, 1}, {D3DRS_SRCBLEND, 5}, {D3DRS_DESTBLEND, 2}}));
     EXPECT_EQ(shaders[0]->GetStageStates(),
               (std::vector<NiD3DShader::StageState>{{0, D3DTSS_COLOROP, 4}, {1, D3DTSS_ALPHAOP, 1}}));
     EXPECT_EQ(shaders[1]->GetRenderStates(), (std::vector<NiD3DShader::RenderState>{{D3DRS_LIGHTING, 0}}));
@@ -82,16 +83,16 @@ TEST(ShaderText, ParsesNamedShadersWithStateNamesAndNumbers) {
 
 TEST(ShaderText, RefusesMalformedTextWholly) {
     const char* const cases[] = {
-        "Shader A { }",                               // unknown keyword
-        "NSFShader A { RenderState ZENABLE 1 }",      // no "="
-        "NSFShader A { RenderState NOSUCH = 1 }",     // unknown state
-        "NSFShader A { RenderState ZENABLE = -1 }",   // negative value
+        "Shader A { }",                              // unknown keyword
+        "NSFShader A { RenderState ZENABLE 1 }",     // no "="
+        "NSFShader A { RenderState NOSUCH = 1 }",    // unknown state
+        "NSFShader A { RenderState ZENABLE = -1 }",  // negative value
         "NSFShader A { RenderState ZENABLE = 0x100000000 }",
-        "NSFShader A { Stage 8 COLOROP = 1 }",        // stage past the last
+        "NSFShader A { Stage 8 COLOROP = 1 }",  // stage past the last
         "NSFShader A { Stage 0 COLOROP = }",
-        "NSFShader A { RenderState ZENABLE = 1",      // unclosed
-        "NSFShader { }",                              // no name
-        "NSFShader Ok { } NSFShader Bad { Stage }",   // one bad shader spoils the file
+        "NSFShader A { RenderState ZENABLE = 1",     // unclosed
+        "NSFShader { }",                             // no name
+        "NSFShader Ok { } NSFShader Bad { Stage }",  // one bad shader spoils the file
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -123,8 +124,8 @@ TEST(ShaderBinary, RoundTripsAndRefusesEveryTruncationAndBadHeader) {
         size_t offset;
         uint8_t value;
     } corruptions[] = {
-        {"magic", 0, 'X'}, {"version", 4, 2}, {"shader count", 8, 0xFF}, {"name length", 12, 0xFF},
-        {"render count", 17, 0x7F}, {"stage number", 33, 9},
+        {"magic", 0, 'X'},         {"version", 4, 2},          {"shader count", 8, 0xFF},
+        {"name length", 12, 0xFF}, {"render count", 17, 0x7F}, {"stage number", 33, 9},
     };
     for (const Corruption& c : corruptions) {
         SCOPED_TRACE(c.what);

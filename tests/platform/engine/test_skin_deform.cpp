@@ -2,8 +2,8 @@
 
 #include "platform/engine/core/NiCloningProcess.h"
 #include "platform/engine/scene/NiNode.h"
-#include "platform/engine/skin/NiSkinInstance.h"
 #include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/skin/NiSkinInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +89,8 @@ TEST(SkinDeform, StripBendsWithItsBones) {
     std::vector<NiPoint3> normals;
     std::vector<NiPoint3> bent = Drawn(*strip, &normals);
     ExpectPoint(bent[0], {0, -0.5f, 0});
-    ExpectPoint(bent[4], {1.5f, 1, 0});   // (2, -0.5) about the knee at (1, 0)
-    ExpectPoint(bent[5], {0.5f, 1, 0});   // (2, 0.5)
+    ExpectPoint(bent[4], {1.5f, 1, 0});        // (2, -0.5) about the knee at (1, 0)
+    ExpectPoint(bent[5], {0.5f, 1, 0});        // (2, 0.5)
     ExpectPoint(bent[2], {1.25f, -0.25f, 0});  // half of (1, -0.5) and (1.5, 0)
     for (const NiPoint3& normal : normals)
         ExpectPoint(normal, {0, 0, 1});

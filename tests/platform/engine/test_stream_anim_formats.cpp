@@ -107,9 +107,7 @@ void ExpectSameKfm(const KfmFormat::File& a, const KfmFormat::File& b) {
     }
 }
 
-std::string AsString(const std::vector<uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     std::memcpy(bytes.data() + at, &value, sizeof(value));
@@ -222,8 +220,10 @@ TEST(StreamAnimFormats, StructuralDamageIsRefused) {
     } kfmCases[] = {
         {"repeated sequence id", [](KfmFormat::File& f) { f.m_kSequences[2].m_uiId = 0; }},
         {"the no-sequence id", [](KfmFormat::File& f) { f.m_kSequences[1].m_uiId = 0xFFFFFFFEu; }},
-        {"unknown transition type", [](KfmFormat::File& f) { f.m_kSequences[0].m_kTransitions[0].m_eType = KfmFormat::TransitionType(9); }},
-        {"negative transition time", [](KfmFormat::File& f) { f.m_kSequences[0].m_kTransitions[0].m_fDuration = -1.0f; }},
+        {"unknown transition type",
+         [](KfmFormat::File& f) { f.m_kSequences[0].m_kTransitions[0].m_eType = KfmFormat::TransitionType(9); }},
+        {"negative transition time",
+         [](KfmFormat::File& f) { f.m_kSequences[0].m_kTransitions[0].m_fDuration = -1.0f; }},
     };
     for (const auto& c : kfmCases) {
         KfmFormat::File file = SampleKfm();

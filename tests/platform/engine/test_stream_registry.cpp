@@ -1,11 +1,11 @@
 // The stream's object table: classes registered by name load and save with their links, whatever
 // the order of objects in the file, and damaged files are refused without harm.
 
+#include "platform/engine/animation/NiTimeController.h"
 #include "platform/engine/core/NiExtraData.h"
 #include "platform/engine/core/NiObjectNET.h"
 #include "platform/engine/stream/NiStream.h"
 #include "platform/engine/stream/NiStreamTypes.h"
-#include "platform/engine/animation/NiTimeController.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +45,7 @@ public:
 };
 NiImplementRTTI(Forger, NiObjectNET);
 
-bool LoadForger(NiStream& stream, Forger* object) {
-    return NiStreamLoadObjectNET(stream, object);
-}
+bool LoadForger(NiStream& stream, Forger* object) { return NiStreamLoadObjectNET(stream, object); }
 bool SaveForger(NiStream& stream, const Forger* object) {
     stream.WriteFixedString(object->GetName());
     stream.Write<uint32_t>(0);
@@ -55,9 +53,7 @@ bool SaveForger(NiStream& stream, const Forger* object) {
     stream.WriteLink(object->m_spClaimed);
     return true;
 }
-bool IsEqualForger(NiStreamCompare&, const Forger*, const Forger*) {
-    return true;
-}
+bool IsEqualForger(NiStreamCompare&, const Forger*, const Forger*) { return true; }
 
 class Unlisted : public Linked {
     NiDeclareRTTI;
@@ -86,12 +82,8 @@ bool IsEqualLinked(NiStreamCompare& compare, const Linked* a, const Linked* b) {
            compare.Links(a->m_spNext, b->m_spNext) && compare.Links(a->m_pkBack, b->m_pkBack);
 }
 
-bool LoadTicker(NiStream& stream, Ticker* object) {
-    return NiStreamLoadTimeController(stream, object);
-}
-bool SaveTicker(NiStream& stream, const Ticker* object) {
-    return NiStreamSaveTimeController(stream, object);
-}
+bool LoadTicker(NiStream& stream, Ticker* object) { return NiStreamLoadTimeController(stream, object); }
+bool SaveTicker(NiStream& stream, const Ticker* object) { return NiStreamSaveTimeController(stream, object); }
 bool IsEqualTicker(NiStreamCompare& compare, const Ticker* a, const Ticker* b) {
     return NiStreamIsEqualTimeController(compare, a, b);
 }
@@ -121,7 +113,8 @@ public:
         m_pfnRead = [](NiBinaryStream* s, void* out, unsigned int size, const unsigned int*,
                        unsigned int) -> unsigned int {
             auto* self = static_cast<ByteSource*>(s);
-            const unsigned int n = std::min<unsigned int>(size, static_cast<unsigned int>(self->bytes.size() - self->at));
+            const unsigned int n =
+                std::min<unsigned int>(size, static_cast<unsigned int>(self->bytes.size() - self->at));
             if (n)
                 std::memcpy(out, self->bytes.data() + self->at, n);
             self->at += n;
@@ -202,7 +195,8 @@ TEST_F(StreamRegistryTest, AGraphSavedAndLoadedComparesEqualAndKeepsItsSharing) 
     auto* loadedMiddle = NiDynamicCast(Linked, loadedRoot->m_spNext.Get());
     ASSERT_TRUE(loadedMiddle);
     EXPECT_EQ(loadedMiddle->m_spNext, loadedOther->m_spNext) << "one leaf, reached twice";
-    EXPECT_EQ(static_cast<Linked*>(loadedMiddle->m_spNext.Get())->m_pkBack, loadedRoot) << "a link to an earlier object";
+    EXPECT_EQ(static_cast<Linked*>(loadedMiddle->m_spNext.Get())->m_pkBack, loadedRoot)
+        << "a link to an earlier object";
     ASSERT_TRUE(loadedMiddle->GetControllers() && loadedMiddle->GetControllers()->GetNext());
     EXPECT_EQ(loadedMiddle->GetControllers()->GetTarget(), loadedMiddle);
     EXPECT_TRUE(loadedMiddle->GetControllers()->GetActive());

@@ -6,15 +6,15 @@
 #include "MemoryFileSource.h"
 #include "StreamSceneFixtures.h"
 #include "platform/engine/images/NiDevImageConverter.h"
+#include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiLight.h"
 #include "platform/engine/scene/NiLines.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
-#include "platform/engine/images/NiSourceTexture.h"
-#include "platform/engine/stream/NiStream.h"
 #include "platform/engine/scene/NiTextureEffect.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/scene/NiTriShape.h"
 #include "platform/engine/scene/NiTriStrips.h"
+#include "platform/engine/stream/NiStream.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -191,20 +191,33 @@ TEST_F(StreamSceneTest, AChangedValueAnywhereMakesTheScenesDiffer) {
         {"extra data", [](NiNode* r) { r->RemoveExtraData("marker"); }},
         {"child slot", [](NiNode* r) { r->SetAt(1, NiNew NiNode); }},
         {"effect list", [](NiNode* r) { r->DetachAllEffects(); }},
-        {"material", [body](NiNode* r) { static_cast<NiMaterialProperty*>(body(r)->GetProperty(NiProperty::MATERIAL))->SetAlpha(1.0f); }},
-        {"texture map", [body](NiNode* r) { static_cast<NiTexturingProperty*>(body(r)->GetProperty(NiProperty::TEXTURING))->GetDarkMap()->SetTextureIndex(0); }},
+        {"material",
+         [body](NiNode* r) {
+             static_cast<NiMaterialProperty*>(body(r)->GetProperty(NiProperty::MATERIAL))->SetAlpha(1.0f);
+         }},
+        {"texture map",
+         [body](NiNode* r) {
+             static_cast<NiTexturingProperty*>(body(r)->GetProperty(NiProperty::TEXTURING))
+                 ->GetDarkMap()
+                 ->SetTextureIndex(0);
+         }},
         {"property flags", [](NiNode* r) { r->GetProperty(NiProperty::ZBUFFER)->SetFlags(0xF); }},
         {"vertex", [shapeData](NiNode* r) { shapeData(r)->GetVertices()[2].z = 9.0f; }},
         {"colour", [shapeData](NiNode* r) { shapeData(r)->GetColors()[0].a = 0.0f; }},
         {"texture coordinate", [shapeData](NiNode* r) { shapeData(r)->GetTextureSet(1)[3].y = 0.0f; }},
         {"triangle", [shapeData](NiNode* r) { shapeData(r)->GetTriList()[5] = 1; }},
         {"active triangles", [shapeData](NiNode* r) { shapeData(r)->SetActiveTriangleCount(2); }},
-        {"strip", [body](NiNode* r) { static_cast<NiTriStrips*>(body(r)->GetAt(2))->GetStripsData()->GetStripLists()[4] = 0; }},
+        {"strip",
+         [body](NiNode* r) { static_cast<NiTriStrips*>(body(r)->GetAt(2))->GetStripsData()->GetStripLists()[4] = 0; }},
         {"line flags", [](NiNode* r) { static_cast<NiLines*>(r->GetAt(2))->GetLinesData()->GetFlags()[0] = 0; }},
         {"light", [](NiNode* r) { static_cast<NiLight*>(r->GetAt(4))->SetDimmer(1.0f); }},
         {"switch", [](NiNode* r) { static_cast<NiLight*>(r->GetAt(5))->SetSwitchState(true); }},
         {"point light", [](NiNode* r) { static_cast<NiPointLight*>(r->GetAt(5))->SetLinearAttenuation(0.0f); }},
-        {"texture effect", [](NiNode* r) { static_cast<NiTextureEffect*>(r->GetEffectList()[1].Get())->SetTextureType(NiTextureEffect::PROJECTED_LIGHT); }},
+        {"texture effect",
+         [](NiNode* r) {
+             static_cast<NiTextureEffect*>(r->GetEffectList()[1].Get())
+                 ->SetTextureType(NiTextureEffect::PROJECTED_LIGHT);
+         }},
     };
     for (const Case& c : cases) {
         NiStream in;
@@ -272,16 +285,29 @@ TEST_F(StreamSceneTest, ScenesWithBadIndicesOrLoopsAreRefused) {
                                                                   NiTexturingProperty::FILTER_TRILERP));
              return NiObjectPtr(texturing);
          },
-         {3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}, {9, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}},
+         {3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0},
+         {9, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}},
         {"a triangle naming a vertex past the last",
-         [&] { return NiObjectPtr(NiNew NiTriShapeData(4, points(4), nullptr, nullptr, nullptr, 0, 2, indices({1, 2, 3, 0, 1, 2}))); },
-         {1, 0, 2, 0, 3, 0, 0, 0, 1, 0, 2, 0}, {1, 0, 2, 0, 4, 0, 0, 0, 1, 0, 2, 0}},
+         [&] {
+             return NiObjectPtr(
+                 NiNew NiTriShapeData(4, points(4), nullptr, nullptr, nullptr, 0, 2, indices({1, 2, 3, 0, 1, 2})));
+         },
+         {1, 0, 2, 0, 3, 0, 0, 0, 1, 0, 2, 0},
+         {1, 0, 2, 0, 4, 0, 0, 0, 1, 0, 2, 0}},
         {"more active vertices than vertices",
-         [&] { return NiObjectPtr(NiNew NiTriShapeData(4, points(4), nullptr, nullptr, nullptr, 0, 2, indices({1, 2, 3, 0, 1, 2}))); },
-         {4, 0, 4, 0}, {4, 0, 5, 0}},
+         [&] {
+             return NiObjectPtr(
+                 NiNew NiTriShapeData(4, points(4), nullptr, nullptr, nullptr, 0, 2, indices({1, 2, 3, 0, 1, 2})));
+         },
+         {4, 0, 4, 0},
+         {4, 0, 5, 0}},
         {"a strip naming a vertex past the last",
-         [&] { return NiObjectPtr(NiNew NiTriStripsData(3, points(3), nullptr, nullptr, nullptr, 0, 1, indices({3}), indices({0, 1, 2}))); },
-         {3, 0, 0, 0, 1, 0, 2, 0}, {3, 0, 0, 0, 1, 0, 3, 0}},
+         [&] {
+             return NiObjectPtr(NiNew NiTriStripsData(3, points(3), nullptr, nullptr, nullptr, 0, 1, indices({3}),
+                                                      indices({0, 1, 2})));
+         },
+         {3, 0, 0, 0, 1, 0, 2, 0},
+         {3, 0, 0, 0, 1, 0, 3, 0}},
         {"a node that is its own child", chain, middleSlots, slotLinking(1)},
         {"a node whose child is its parent", chain, middleSlots, slotLinking(0)},
     };

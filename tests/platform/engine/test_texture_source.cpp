@@ -4,11 +4,11 @@
 
 #include "ImageFiles.h"
 #include "MemoryFileSource.h"
+#include "platform/engine/files/NiFileTestHooks.h"
+#include "platform/engine/files/NiThread.h"
 #include "platform/engine/images/NiDevImageConverter.h"
 #include "platform/engine/images/NiPNGReader.h"
 #include "platform/engine/images/NiSourceTexture.h"
-#include "platform/engine/files/NiThread.h"
-#include "platform/engine/files/NiFileTestHooks.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +170,8 @@ bool PrepareFromPixels(NiSourceTexture* texture) {
     g_preparingThread = std::this_thread::get_id();
     // The renderer may hold the texture while it works.
     NiSourceTexturePtr hold = texture;
-    if (g_refuse || !texture->GetSourcePixelData()) return false;
+    if (g_refuse || !texture->GetSourcePixelData())
+        return false;
     texture->SetRendererData(new TestRendererData(texture));
     return true;
 }
@@ -227,7 +228,8 @@ TEST_F(SourceTextureTest, TheRendererMakesItsCopyThroughThePreparationSeam) {
 
 TEST_F(SourceTextureTest, TwoThreadsDecodeAtOnce) {
     pettest::MemoryFileSource source;
-    for (const ImageCase& c : ImageCases()) source.Add(c.name, c.bytes);
+    for (const ImageCase& c : ImageCases())
+        source.Add(c.name, c.bytes);
 
     struct Loader : NiThreadProcedure {
         unsigned int ThreadProcedure(NiThread*) override {
@@ -236,7 +238,8 @@ TEST_F(SourceTextureTest, TwoThreadsDecodeAtOnce) {
                 for (const ImageCase& c : ImageCases()) {
                     NiSourceTexturePtr texture = NiSourceTexture::CreateDeferred(c.name);
                     const NiPixelData* data = texture->GetSourcePixelData();
-                    if (data && data->GetPixelFormat() == *c.format && data->GetWidth() == 6) ++good;
+                    if (data && data->GetPixelFormat() == *c.format && data->GetWidth() == 6)
+                        ++good;
                 }
             }
             return good;

@@ -1,8 +1,8 @@
 // Engine threads (suspended until resumed, priority and affinity recorded, waited for), counting
 // semaphores with maxima shared between threads, and recursive critical sections.
 
-#include "platform/engine/files/NiCriticalSection.h"
 #include "platform/engine/core/NiInit.h"
+#include "platform/engine/files/NiCriticalSection.h"
 #include "platform/engine/files/NiSemaphore.h"
 #include "platform/engine/files/NiThread.h"
 
@@ -99,11 +99,13 @@ TEST(Semaphore, ASignalAboveTheMaximumFailsAndAddsNothing) {
     for (const Case& c : {Case{0, 1, 1}, Case{1, 1, 0}, Case{0, 3, 3}, Case{65534, 65535, 1}}) {
         NiSemaphore semaphore(c.initial, c.maximum);
         int accepted = 0;
-        for (int i = 0; i < 5; ++i) accepted += semaphore.Signal() ? 1 : 0;
+        for (int i = 0; i < 5; ++i)
+            accepted += semaphore.Signal() ? 1 : 0;
         EXPECT_EQ(accepted, c.signalsAccepted) << c.initial << "/" << c.maximum;
         EXPECT_EQ(semaphore.GetCount(), c.maximum);
         // Every count is there to take; none more were added.
-        for (int i = 0; i < (c.maximum < 5 ? c.maximum : 5); ++i) EXPECT_TRUE(semaphore.Wait());
+        for (int i = 0; i < (c.maximum < 5 ? c.maximum : 5); ++i)
+            EXPECT_TRUE(semaphore.Wait());
     }
     for (auto [initial, maximum] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{-1, 4}}) {
         NiSemaphore bad(initial, maximum);
@@ -138,8 +140,10 @@ TEST(Semaphore, MaximumOneIsAMutexAndCountsWakeOtherThreads) {
         threads.emplace_back(NiThread::Create(p));
         threads.back()->Resume();
     }
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(work.Signal());
-    for (auto& t : threads) EXPECT_TRUE(t->WaitForCompletion());
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(work.Signal());
+    for (auto& t : threads)
+        EXPECT_TRUE(t->WaitForCompletion());
     EXPECT_EQ(shared, 40000);
     EXPECT_EQ(woken.load(), 100);
     EXPECT_EQ(work.GetCount(), 0);

@@ -2,19 +2,14 @@
 
 namespace pettest {
 
-void MappedDriveTest::SetUp()
-{
-    ASSERT_TRUE(WinTest::MapDrive('T', folder_.Root().c_str()));
-}
+void MappedDriveTest::SetUp() { ASSERT_TRUE(WinTest::MapDrive('T', folder_.Root().c_str())); }
 
-void MappedDriveTest::TearDown()
-{
+void MappedDriveTest::TearDown() {
     WinTest::ResetCurrentDirectory();
     WinTest::ResetDrives();
 }
 
-std::string MappedDriveTest::Host(const std::string& relative) const
-{
+std::string MappedDriveTest::Host(const std::string& relative) const {
     return relative.empty() ? folder_.Root().string() : folder_.Root().string() + "/" + relative;
 }
 

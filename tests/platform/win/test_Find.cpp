@@ -9,8 +9,7 @@ using pettest::MappedDriveTest;
 
 class FindTest : public MappedDriveTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MappedDriveTest::SetUp();
         folder_.WriteFile("Shader/A.nsf", "12345");
         folder_.WriteFile("Shader/b.NSF", "1");
@@ -21,8 +20,7 @@ protected:
     }
 
     // The names a search finds, in order; empty when it finds nothing.
-    static std::vector<std::string> Names(const char* path)
-    {
+    static std::vector<std::string> Names(const char* path) {
         std::vector<std::string> names;
         WIN32_FIND_DATAA data;
         HANDLE find = FindFirstFileExA(path, FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
@@ -36,8 +34,7 @@ protected:
     }
 };
 
-TEST_F(FindTest, MatchesWildcardsInTheLastComponent)
-{
+TEST_F(FindTest, MatchesWildcardsInTheLastComponent) {
     using Names_ = std::vector<std::string>;
     const Names_ all = {"A.nsf", "Empty", "Sub", "b.NSF", "c.txt", "readme"};
     const struct {
@@ -66,16 +63,14 @@ TEST_F(FindTest, MatchesWildcardsInTheLastComponent)
     }
 }
 
-TEST_F(FindTest, SearchesRelativeToTheCurrentDirectory)
-{
+TEST_F(FindTest, SearchesRelativeToTheCurrentDirectory) {
     ASSERT_TRUE(WinTest::SetCurrentDirectory("T:\\Shader\\Sub"));
     EXPECT_EQ(Names("..\\*.txt"), std::vector<std::string>{"c.txt"});
     EXPECT_EQ(Names("*"), std::vector<std::string>{"Deep"});
     EXPECT_EQ(Names("T:*"), std::vector<std::string>{"Deep"});
 }
 
-TEST_F(FindTest, ReportsAttributesAndSizes)
-{
+TEST_F(FindTest, ReportsAttributesAndSizes) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA("T:\\Shader\\*", &data);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
@@ -91,8 +86,7 @@ TEST_F(FindTest, ReportsAttributesAndSizes)
     EXPECT_FALSE(FindNextFileA(find, &data));
 }
 
-TEST_F(FindTest, EachCloseTakesOnlyItsOwnKindOfHandle)
-{
+TEST_F(FindTest, EachCloseTakesOnlyItsOwnKindOfHandle) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA("T:\\Shader\\*", &data);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
@@ -107,8 +101,7 @@ TEST_F(FindTest, EachCloseTakesOnlyItsOwnKindOfHandle)
     EXPECT_TRUE(CloseHandle(semaphore));
 }
 
-TEST_F(FindTest, RefusesUnsupportedSearches)
-{
+TEST_F(FindTest, RefusesUnsupportedSearches) {
     WIN32_FIND_DATAA data;
     int filter = 0;
     EXPECT_EQ(FindFirstFileExA("T:\\Shader\\*", FindExInfoMaxInfoLevel, &data, FindExSearchNameMatch, nullptr, 0),
@@ -123,8 +116,7 @@ TEST_F(FindTest, RefusesUnsupportedSearches)
 }
 
 // Walks a folder the way the engine walks its shader folders.
-void Walk(const std::string& folder, const std::string& prefix, std::vector<std::string>& found)
-{
+void Walk(const std::string& folder, const std::string& prefix, std::vector<std::string>& found) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
@@ -139,15 +131,13 @@ void Walk(const std::string& folder, const std::string& prefix, std::vector<std:
     FindClose(find);
 }
 
-TEST_F(FindTest, WalksAFolderTree)
-{
+TEST_F(FindTest, WalksAFolderTree) {
     std::vector<std::string> found;
     Walk("t:\\SHADER", "", found);
     EXPECT_EQ(found, (std::vector<std::string>{"A.nsf", "Sub\\Deep\\x.nsb", "b.NSF", "c.txt", "readme"}));
 }
 
-TEST_F(FindTest, ReadsAttributesByExactName)
-{
+TEST_F(FindTest, ReadsAttributesByExactName) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     ASSERT_TRUE(GetFileAttributesExA("T:\\shader\\a.nsf", GetFileExInfoStandard, &data));
     EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);

@@ -10,8 +10,7 @@ using pettest::MappedDriveTest;
 
 class HostPathTest : public MappedDriveTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MappedDriveTest::SetUp();
         folder_.WriteFile("Data/Sub/File.TXT", "file");
         folder_.WriteFile("Data/lower.txt", "lower");
@@ -21,8 +20,7 @@ protected:
         folder_.MakeFolder("Twin");
     }
 
-    std::optional<std::string> Translate(const std::string& path, bool forCreate = false) const
-    {
+    std::optional<std::string> Translate(const std::string& path, bool forCreate = false) const {
         std::string host;
         if (!HostPath(path.c_str(), forCreate, host))
             return std::nullopt;
@@ -36,8 +34,7 @@ struct TranslationCase {
     const char* expected;  // under the mapped folder; null when the translation fails
 };
 
-TEST_F(HostPathTest, TranslatesAbsolutePaths)
-{
+TEST_F(HostPathTest, TranslatesAbsolutePaths) {
     const TranslationCase cases[] = {
         {"T:\\Data\\Sub\\File.TXT", false, "Data/Sub/File.TXT"},
         {"t:/data/sub/file.txt", false, "Data/Sub/File.TXT"},
@@ -46,8 +43,8 @@ TEST_F(HostPathTest, TranslatesAbsolutePaths)
         {"T:\\..\\..\\Data\\LOWER.TXT", false, "Data/lower.txt"},
         {"T:\\DATA\\gbk\xB0\xA1.TXT", false, "Data/GBK\xB0\xA1.txt"},
         {"T:\\Data\\\xE1.txt", false, nullptr},  // bytes from 0x80 on have no case
-        {"T:\\twin", false, "TWIN"},              // the first match in byte order
-        {"T:\\Twin", false, "Twin"},              // an exact name wins
+        {"T:\\twin", false, "TWIN"},             // the first match in byte order
+        {"T:\\Twin", false, "Twin"},             // an exact name wins
         {"T:\\Data\\missing.txt", false, nullptr},
         {"T:\\Missing\\File.TXT", false, nullptr},
         {"T:\\Data\\NewFile.Txt", true, "Data/NewFile.Txt"},
@@ -72,15 +69,14 @@ TEST_F(HostPathTest, TranslatesAbsolutePaths)
     EXPECT_EQ(Translate("T:"), Host());
 }
 
-TEST_F(HostPathTest, TranslatesRelativePathsAgainstTheCurrentDirectory)
-{
+TEST_F(HostPathTest, TranslatesRelativePathsAgainstTheCurrentDirectory) {
     ASSERT_TRUE(WinTest::SetCurrentDirectory("t:\\data"));
     const TranslationCase cases[] = {
         {"sub\\file.txt", false, "Data/Sub/File.TXT"},
         {".\\LOWER.txt", false, "Data/lower.txt"},
         {"..\\Data\\lower.txt", false, "Data/lower.txt"},
         {"\\Data\\lower.txt", false, "Data/lower.txt"},  // the root of the current drive
-        {"T:lower.txt", false, "Data/lower.txt"},         // relative on the current drive
+        {"T:lower.txt", false, "Data/lower.txt"},        // relative on the current drive
         {"new.txt", true, "Data/new.txt"},
         {"new.txt", false, nullptr},
     };
@@ -94,16 +90,14 @@ TEST_F(HostPathTest, TranslatesRelativePathsAgainstTheCurrentDirectory)
     }
 }
 
-TEST_F(HostPathTest, UnmappedDrivesFail)
-{
+TEST_F(HostPathTest, UnmappedDrivesFail) {
     ASSERT_TRUE(WinTest::MapDrive('t', nullptr));
     EXPECT_FALSE(Translate("T:\\Data\\lower.txt"));
     EXPECT_FALSE(WinTest::MapDrive('1', Host().c_str()));
     EXPECT_FALSE(WinTest::MapDrive('U', "relative/folder"));
 }
 
-TEST_F(HostPathTest, GivesTheWindowsFormOfHostPaths)
-{
+TEST_F(HostPathTest, GivesTheWindowsFormOfHostPaths) {
     std::string windows;
     ASSERT_TRUE(WindowsPathFromHost((Host("Data") + "//Sub/./x/../File.TXT").c_str(), windows));
     EXPECT_EQ(windows, "T:\\Data\\Sub\\File.TXT");  // the deepest mapped folder wins over C:
@@ -116,8 +110,7 @@ TEST_F(HostPathTest, GivesTheWindowsFormOfHostPaths)
     EXPECT_FALSE(WindowsPathFromHost("/usr/lib", windows));
 }
 
-TEST_F(HostPathTest, ReportsTheCurrentDirectoryInWindowsForm)
-{
+TEST_F(HostPathTest, ReportsTheCurrentDirectoryInWindowsForm) {
     char buffer[2048];
     ASSERT_TRUE(WinTest::SetCurrentDirectory("T:\\Data\\Sub\\..\\"));
     EXPECT_EQ(GetCurrentDirectoryA(sizeof buffer, buffer), 7u);
@@ -146,8 +139,7 @@ TEST_F(HostPathTest, ReportsTheCurrentDirectoryInWindowsForm)
     EXPECT_EQ(buffer, expected);
 }
 
-std::string ReadAll(FILE* file)
-{
+std::string ReadAll(FILE* file) {
     std::string bytes;
     char chunk[256];
     size_t n;
@@ -156,8 +148,7 @@ std::string ReadAll(FILE* file)
     return bytes;
 }
 
-TEST_F(HostPathTest, OpensFilesThroughTheTranslation)
-{
+TEST_F(HostPathTest, OpensFilesThroughTheTranslation) {
     // Text mode writes and reads bytes as they are; a new file keeps its case.
     FILE* out = HostFileOpen("T:\\data\\Out.Txt", "wt");
     ASSERT_NE(out, nullptr);
@@ -185,8 +176,7 @@ TEST_F(HostPathTest, OpensFilesThroughTheTranslation)
     EXPECT_EQ(folder_.ReadFile("Data/Sub/File.TXT"), "File");
 }
 
-TEST_F(HostPathTest, RefusesWhatWindowsRefuses)
-{
+TEST_F(HostPathTest, RefusesWhatWindowsRefuses) {
     struct Refusal {
         const char* path;
         const char* mode;
@@ -215,8 +205,7 @@ TEST_F(HostPathTest, RefusesWhatWindowsRefuses)
     EXPECT_EQ(folder_.ReadFile("Data/lower.txt"), "lower");
 }
 
-TEST_F(HostPathTest, StatsThroughTheTranslation)
-{
+TEST_F(HostPathTest, StatsThroughTheTranslation) {
     HostFileInfo info;
     ASSERT_TRUE(HostFileStat("t:\\data\\SUB\\file.txt", info));
     EXPECT_FALSE(info.isDirectory);

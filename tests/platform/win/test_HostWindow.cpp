@@ -6,13 +6,11 @@
 
 namespace {
 
-bool operator==(const RECT& a, const RECT& b)
-{
+bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST(HostWindowTest, HasAClientRectangleThatMayMove)
-{
+TEST(HostWindowTest, HasAClientRectangleThatMayMove) {
     HWND window = CreateHostWindow("pets", 800, 600, false);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(GetHostWindowTitle(window), "pets");
@@ -39,8 +37,7 @@ TEST(HostWindowTest, HasAClientRectangleThatMayMove)
     DestroyHostWindow(window);  // already gone: ignored
 }
 
-TEST(HostWindowTest, RefusesANegativeSize)
-{
+TEST(HostWindowTest, RefusesANegativeSize) {
     EXPECT_EQ(CreateHostWindow("bad", -1, 10, false), nullptr);
     EXPECT_EQ(CreateHostWindow("bad", 10, -1, false), nullptr);
     HWND empty = CreateHostWindow(nullptr, 0, 0, true);
@@ -50,8 +47,7 @@ TEST(HostWindowTest, RefusesANegativeSize)
     DestroyHostWindow(empty);
 }
 
-TEST(HostWindowTest, KeepsTheLastPresentedFrame)
-{
+TEST(HostWindowTest, KeepsTheLastPresentedFrame) {
     HWND window = CreateHostWindow("frames", 2, 2, false);
     std::vector<uint32_t> pixels;
     int width = -1, height = -1;
@@ -74,14 +70,12 @@ TEST(HostWindowTest, KeepsTheLastPresentedFrame)
 }
 
 int g_released = 0;
-void CountRelease(void* data)
-{
+void CountRelease(void* data) {
     ++*static_cast<int*>(data);
     ++g_released;
 }
 
-TEST(HostWindowTest, ReleasesItsUserDataOnce)
-{
+TEST(HostWindowTest, ReleasesItsUserDataOnce) {
     HWND window = CreateHostWindow("data", 1, 1, false);
     int firstReleases = 0, secondReleases = 0;
     EXPECT_EQ(GetHostWindowUserData(window), nullptr);

@@ -10,15 +10,9 @@ std::atomic<int> g_pluginStops{0};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void PetWinTestPluginStarted()
-{
-    ++g_pluginStarts;
-}
+extern "C" __attribute__((visibility("default"))) void PetWinTestPluginStarted() { ++g_pluginStarts; }
 
-extern "C" __attribute__((visibility("default"))) void PetWinTestPluginStopped()
-{
-    ++g_pluginStops;
-}
+extern "C" __attribute__((visibility("default"))) void PetWinTestPluginStopped() { ++g_pluginStops; }
 
 namespace {
 
@@ -26,8 +20,7 @@ using pettest::MappedDriveTest;
 
 class ModuleTest : public MappedDriveTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MappedDriveTest::SetUp();
         g_pluginStarts = 0;
         g_pluginStops = 0;
@@ -36,8 +29,7 @@ protected:
         ASSERT_TRUE(WindowsPathFromHost(PETWIN_TEST_PLUGIN, pluginPath_));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         WinTest::ClearMainProgramExports();
         WinTest::SetExecutablePath(nullptr);
         MappedDriveTest::TearDown();
@@ -48,8 +40,7 @@ protected:
 
 using AnswerFunction = int (*)();
 
-TEST_F(ModuleTest, LoadsAndFreesAPluginOnce)
-{
+TEST_F(ModuleTest, LoadsAndFreesAPluginOnce) {
     HMODULE first = LoadLibraryA(pluginPath_.c_str());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(g_pluginStarts, 1);
@@ -78,8 +69,7 @@ TEST_F(ModuleTest, LoadsAndFreesAPluginOnce)
     EXPECT_EQ(WinTest::FreeLibraryCalls(), 3);
 }
 
-TEST_F(ModuleTest, FindsABareNameBesideTheExecutable)
-{
+TEST_F(ModuleTest, FindsABareNameBesideTheExecutable) {
     HMODULE plugin = LoadLibraryA("testplugin.SO");
     ASSERT_NE(plugin, nullptr);
     EXPECT_EQ(g_pluginStarts, 1);
@@ -88,8 +78,7 @@ TEST_F(ModuleTest, FindsABareNameBesideTheExecutable)
     EXPECT_EQ(g_pluginStops, 1);
 }
 
-TEST_F(ModuleTest, FailsCleanlyOnWhatIsNoLibrary)
-{
+TEST_F(ModuleTest, FailsCleanlyOnWhatIsNoLibrary) {
     folder_.WriteFile("junk.so", "not a shared library");
     for (const char* name : {"T:\\missing.so", "no-such-plugin.so", "T:\\junk.so", "\\\\server\\x.so", ""}) {
         SCOPED_TRACE(name);
@@ -108,13 +97,9 @@ TEST_F(ModuleTest, FailsCleanlyOnWhatIsNoLibrary)
     EXPECT_EQ(g_pluginStarts, 0);
 }
 
-IServiceInterfaceManager* ReplacementManager()
-{
-    return nullptr;
-}
+IServiceInterfaceManager* ReplacementManager() { return nullptr; }
 
-TEST_F(ModuleTest, LooksUpTheMainProgramThroughTheTestExportTable)
-{
+TEST_F(ModuleTest, LooksUpTheMainProgramThroughTheTestExportTable) {
     HMODULE program = GetModuleHandleA(nullptr);
     ASSERT_NE(program, nullptr);
     const char* name = "GetServiceInterfaceManager";
@@ -134,8 +119,7 @@ TEST_F(ModuleTest, LooksUpTheMainProgramThroughTheTestExportTable)
     EXPECT_EQ(GetProcAddress(program, name), reinterpret_cast<FARPROC>(&GetServiceInterfaceManager));
 }
 
-TEST_F(ModuleTest, ReportsTheExecutablePath)
-{
+TEST_F(ModuleTest, ReportsTheExecutablePath) {
     char path[MAX_PATH];
     ASSERT_GT(GetModuleFileNameA(nullptr, path, sizeof path), 0u);
     EXPECT_EQ(std::string(path).rfind("C:\\", 0), 0u);

@@ -10,8 +10,7 @@ namespace {
 
 class DebugOutputTest : public testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         WinTest::RecordDebugOutput(false);
         WinTest::EchoDebugOutput(false);
         WinTest::ClearRecordedDebugOutput();
@@ -19,8 +18,7 @@ protected:
     }
 };
 
-TEST_F(DebugOutputTest, RecordsInOrderWhileRecording)
-{
+TEST_F(DebugOutputTest, RecordsInOrderWhileRecording) {
     OutputDebugStringA("before\n");
     WinTest::RecordDebugOutput(true);
     OutputDebugStringA("m_walkPath.AlreadyPass\n");
@@ -32,8 +30,7 @@ TEST_F(DebugOutputTest, RecordsInOrderWhileRecording)
     EXPECT_TRUE(WinTest::RecordedDebugOutput().empty());
 }
 
-TEST_F(DebugOutputTest, KeepsEveryLineFromEveryThread)
-{
+TEST_F(DebugOutputTest, KeepsEveryLineFromEveryThread) {
     WinTest::RecordDebugOutput(true);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
@@ -59,8 +56,7 @@ TEST_F(DebugOutputTest, KeepsEveryLineFromEveryThread)
     }
 }
 
-TEST_F(DebugOutputTest, EchoesToStandardErrorOnlyWhenSwitchedOn)
-{
+TEST_F(DebugOutputTest, EchoesToStandardErrorOnlyWhenSwitchedOn) {
     testing::internal::CaptureStderr();
     OutputDebugStringA("quiet\n");
     WinTest::EchoDebugOutput(true);
@@ -68,8 +64,7 @@ TEST_F(DebugOutputTest, EchoesToStandardErrorOnlyWhenSwitchedOn)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "loud\n");
 }
 
-TEST_F(DebugOutputTest, MessageBoxesAreRecordedAndNeverBlock)
-{
+TEST_F(DebugOutputTest, MessageBoxesAreRecordedAndNeverBlock) {
     const char* caption = "\xBE\xAF\xB8\xE6";  // GBK text passes through untouched
     HWND owner = CreateHostWindow("owner", 4, 4, false);
     testing::internal::CaptureStderr();

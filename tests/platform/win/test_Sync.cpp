@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(SemaphoreTest, RefusesImpossibleCounts)
-{
+TEST(SemaphoreTest, RefusesImpossibleCounts) {
     const struct {
         LONG initial;
         LONG maximum;
@@ -21,8 +20,7 @@ TEST(SemaphoreTest, RefusesImpossibleCounts)
     }
 }
 
-TEST(SemaphoreTest, AReleaseAboveTheMaximumFailsAndAddsNothing)
-{
+TEST(SemaphoreTest, AReleaseAboveTheMaximumFailsAndAddsNothing) {
     HANDLE semaphore = CreateSemaphoreA(nullptr, 0, 2, "named semaphores are private");
     ASSERT_NE(semaphore, nullptr);
     LONG previous = -1;
@@ -42,8 +40,7 @@ TEST(SemaphoreTest, AReleaseAboveTheMaximumFailsAndAddsNothing)
     EXPECT_TRUE(CloseHandle(semaphore));
 }
 
-TEST(SemaphoreTest, ClosedAndForeignHandlesFail)
-{
+TEST(SemaphoreTest, ClosedAndForeignHandlesFail) {
     HANDLE semaphore = CreateSemaphoreA(nullptr, 1, 1, nullptr);
     ASSERT_TRUE(CloseHandle(semaphore));
     EXPECT_FALSE(CloseHandle(semaphore));
@@ -62,8 +59,7 @@ TEST(SemaphoreTest, ClosedAndForeignHandlesFail)
     EXPECT_TRUE(FindClose(find));
 }
 
-TEST(SemaphoreTest, WakesWaitersOnOtherThreads)
-{
+TEST(SemaphoreTest, WakesWaitersOnOtherThreads) {
     constexpr int kWorkers = 4;
     constexpr int kItems = 2000;
     HANDLE work = CreateSemaphoreA(nullptr, 0, 65535, nullptr);
@@ -89,8 +85,7 @@ TEST(SemaphoreTest, WakesWaitersOnOtherThreads)
     EXPECT_TRUE(CloseHandle(work));
 }
 
-TEST(SemaphoreTest, ATimedWaitWaitsItsTime)
-{
+TEST(SemaphoreTest, ATimedWaitWaitsItsTime) {
     HANDLE semaphore = CreateSemaphoreA(nullptr, 0, 1, nullptr);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(WaitForSingleObject(semaphore, 50), WAIT_TIMEOUT);
@@ -105,8 +100,7 @@ TEST(SemaphoreTest, ATimedWaitWaitsItsTime)
     CloseHandle(semaphore);
 }
 
-TEST(CriticalSectionTest, IsRecursiveAndExcludesOtherThreads)
-{
+TEST(CriticalSectionTest, IsRecursiveAndExcludesOtherThreads) {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
     EnterCriticalSection(&section);
@@ -127,8 +121,7 @@ TEST(CriticalSectionTest, IsRecursiveAndExcludesOtherThreads)
     DeleteCriticalSection(&section);
 }
 
-TEST(CriticalSectionTest, GuardsSharedDataAcrossThreads)
-{
+TEST(CriticalSectionTest, GuardsSharedDataAcrossThreads) {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
     long shared = 0;
@@ -150,8 +143,7 @@ TEST(CriticalSectionTest, GuardsSharedDataAcrossThreads)
     DeleteCriticalSection(&section);
 }
 
-TEST(InterlockedTest, CountsAtomicallyAndReturnsTheNewValue)
-{
+TEST(InterlockedTest, CountsAtomicallyAndReturnsTheNewValue) {
     LONG volatile count = 0;
     EXPECT_EQ(InterlockedIncrement(&count), 1);
     EXPECT_EQ(InterlockedDecrement(&count), 0);

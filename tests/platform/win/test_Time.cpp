@@ -10,31 +10,27 @@ namespace {
 
 class TimeTest : public testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         WinTest::UseRealClock();
         WinTest::RecordSleeps(false);
         WinTest::ClearRecordedSleeps();
         WinTest::SetSleepReturnsAtOnce(false);
     }
 
-    static LONGLONG Counter()
-    {
+    static LONGLONG Counter() {
         LARGE_INTEGER value;
         EXPECT_TRUE(QueryPerformanceCounter(&value));
         return value.QuadPart;
     }
 
-    static LONGLONG Frequency()
-    {
+    static LONGLONG Frequency() {
         LARGE_INTEGER value;
         EXPECT_TRUE(QueryPerformanceFrequency(&value));
         return value.QuadPart;
     }
 };
 
-TEST_F(TimeTest, TheRealCounterFollowsTheClock)
-{
+TEST_F(TimeTest, TheRealCounterFollowsTheClock) {
     EXPECT_EQ(Frequency(), 1000000000);
     LONGLONG before = Counter();
     Sleep(20);
@@ -59,8 +55,7 @@ TEST_F(TimeTest, TheRealCounterFollowsTheClock)
     EXPECT_FALSE(QueryPerformanceFrequency(nullptr));
 }
 
-TEST_F(TimeTest, TheTestClockMovesOnlyWhenAdvanced)
-{
+TEST_F(TimeTest, TheTestClockMovesOnlyWhenAdvanced) {
     WinTest::SetClock(64, 1000);
     EXPECT_EQ(Frequency(), 64);
     EXPECT_EQ(Counter(), 1000);
@@ -84,8 +79,7 @@ TEST_F(TimeTest, TheTestClockMovesOnlyWhenAdvanced)
     EXPECT_GT(Counter(), 1000000);
 }
 
-TEST_F(TimeTest, RecordsSleepsAndCanSkipTheWait)
-{
+TEST_F(TimeTest, RecordsSleepsAndCanSkipTheWait) {
     WinTest::RecordSleeps(true);
     WinTest::SetSleepReturnsAtOnce(true);
     auto start = std::chrono::steady_clock::now();

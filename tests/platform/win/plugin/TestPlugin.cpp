@@ -9,13 +9,11 @@ __attribute__((weak)) void PetWinTestPluginStopped();
 namespace {
 
 struct Lifetime {
-    Lifetime()
-    {
+    Lifetime() {
         if (PetWinTestPluginStarted)
             PetWinTestPluginStarted();
     }
-    ~Lifetime()
-    {
+    ~Lifetime() {
         if (PetWinTestPluginStopped)
             PetWinTestPluginStopped();
     }
@@ -25,7 +23,4 @@ Lifetime g_lifetime;
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int PetWinTestPluginAnswer()
-{
-    return 42;
-}
+extern "C" __attribute__((visibility("default"))) int PetWinTestPluginAnswer() { return 42; }
