@@ -5,7 +5,7 @@ ASAN    ?= build-asan
 TSAN    ?= build-tsan
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-plain test-asan test-tsan bench demo clean
+.PHONY: all deps configure build format-check test test-plain test-asan test-tsan bench demo clean
 
 all: build
 
@@ -32,9 +32,13 @@ test-tsan: deps
 	@cmake --build $(TSAN) -j $(JOBS)
 	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) --output-on-failure -L tsan
 
-# Every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# Every C++ file in the layout of .clang-format.
+format-check: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+# The layout, every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the tests labelled "tsan" under ThreadSanitizer.
-test: test-plain test-asan test-tsan
+test: format-check test-plain test-asan test-tsan
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x 2>/dev/null | sort); do \

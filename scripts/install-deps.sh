@@ -15,6 +15,7 @@ PACKAGES=(
   libstb-dev
   fonts-dejavu-core fonts-wqy-microhei
   librecast-dev
+  clang clang-format
 )
 
 missing=()
