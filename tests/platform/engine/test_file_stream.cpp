@@ -174,10 +174,13 @@ TEST(ByteSwap, RepeatsTheRecordLayoutAndStopsAtAComponentCutShort) {
         std::string out;
     };
     const Case cases[] = {
-        {"abcdefgh", {4}, "dcbahgfe"}, {"abcdefgh", {2, 4}, "bafedchg"},  // record {2, 4}, then the 2-byte component of
-                                                                          // the next
-        {"abcdefg", {4}, "dcbaefg"},                                      // the last 3 bytes are no whole component
-        {"abc", {1}, "abc"},           {"abcd", {0, 2}, "badc"},         {"abcd", {0}, "abcd"},
+        {"abcdefgh", {4}, "dcbahgfe"},
+        {"abcdefgh", {2, 4}, "bafedchg"},  // record {2, 4}, then the 2-byte component of
+                                           // the next
+        {"abcdefg", {4}, "dcbaefg"},       // the last 3 bytes are no whole component
+        {"abc", {1}, "abc"},
+        {"abcd", {0, 2}, "badc"},
+        {"abcd", {0}, "abcd"},
     };
     for (const Case& c : cases) {
         std::string data = c.in;
