@@ -32,4 +32,16 @@ void NiGeometry::OnVisible(NiCullingProcess& culler) {
 void NiGeometry::CopyMembers(NiGeometry* dest, NiCloningProcess& cloning) {
     NiAVObject::CopyMembers(dest, cloning);
     dest->m_spModelData = static_cast<NiGeometryData*>(cloning.CloneObject(m_spModelData));
+    // A copy drawn at once, before a property pass of its own, must look like its source: it takes
+    // the source's state, with each property copied in this clone in place of its original.
+    if (m_spPropertyState) {
+        NiPropertyStatePtr state = new NiPropertyState(*m_spPropertyState);
+        if (state) {
+            for (int type = 0; type < NiProperty::MAX_TYPES; ++type) {
+                if (NiObject* copy = cloning.FindClone(state->GetProperty(type)))
+                    state->SetProperty(static_cast<NiProperty*>(copy));
+            }
+        }
+        dest->m_spPropertyState = state;
+    }
 }

@@ -33,7 +33,8 @@ public:
 
 protected:
     explicit NiGeometry(NiGeometryData* data = nullptr);
-    // Data is copied, so that the copy shares nothing mutable; states are rebuilt by the passes.
+    // Data is copied, so that the copy shares nothing mutable. The property state is the source's,
+    // re-pointed at the properties copied with it; the effect state is rebuilt by its pass.
     void CopyMembers(NiGeometry* dest, NiCloningProcess& cloning);
 
     NiGeometryDataPtr m_spModelData;

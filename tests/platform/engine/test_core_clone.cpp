@@ -9,6 +9,7 @@
 #include "platform/engine/scene/NiLight.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/engine/scene/NiNode.h"
+#include "platform/engine/scene/NiPropertyState.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,32 @@ TEST(CoreClone, EffectOutsideTheCopiedSubtreeAlsoAffectsTheCopy) {
     arm = nullptr;
     // The copy's destruction removes it from the light again.
     EXPECT_EQ(tree.light->GetAffectedNodeList().size(), 1u);
+}
+
+// A copy drawn at once, with no property pass of its own, draws as its source did.
+TEST(CoreClone, GeometryCarriesItsSourcesPropertyStateOverTheCopiedProperties) {
+    Tree tree = MakeTree();
+    NiNodePtr top = new NiNode;
+    NiPointer<NiTexturingProperty> texturing = new NiTexturingProperty;
+    top->AttachProperty(texturing);
+    top->AttachChild(tree.root);
+    top->UpdateProperties();
+
+    NiPointer<NiTriShape> copy = static_cast<NiTriShape*>(tree.quad->Clone());
+    ASSERT_NE(copy, nullptr);
+    NiPropertyState* state = copy->GetPropertyState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_NE(state, tree.quad->GetPropertyState());
+    // Its own properties are the copies; the one it inherits from above stays the ancestor's.
+    EXPECT_EQ(state->GetAlpha(), copy->GetProperty(NiProperty::ALPHA));
+    EXPECT_EQ(state->GetMaterial(), copy->GetProperty(NiProperty::MATERIAL));
+    EXPECT_EQ(state->GetTexturing(), texturing);
+    EXPECT_EQ(state->GetAlpha()->GetFlags(), 0xED);
+
+    // A source that never had a property pass gives a copy without a state.
+    NiPointer<NiTriShape> bare = MakeQuad(1.0f);
+    NiPointer<NiTriShape> bareCopy = static_cast<NiTriShape*>(bare->Clone());
+    EXPECT_EQ(bareCopy->GetPropertyState(), nullptr);
 }
 
 TEST(CoreClone, CopyModesNameTheCopies) {
