@@ -6,4 +6,5 @@
 #include "app/core/IApp.h"
 #include "app/core/ICanvas.h"
 #include "app/core/IRaster.h"
+#include "app/core/IUIRenderer.h"
 #include "app/core/SharedRecords.h"

@@ -85,4 +85,90 @@ TEST(AppInterface, OperationsFollowTheDestructorInSlotOrder) {
         EXPECT_EQ(s.entry, s.slot + 1) << "slot " << s.slot;
 }
 
+// No destructor slot: slot n is entry n.
+TEST(CanvasInterface, OperationsSitAtTheirSlots) {
+    EXPECT_EQ(SlotOf(&ICanvas::AddFont), 0);
+    EXPECT_EQ(SlotOf(&ICanvas::DrawText), 1);
+    EXPECT_EQ(SlotOf(&ICanvas::SetBackgroundColor), 2);
+    EXPECT_EQ(SlotOf(&ICanvas::AttachTo), 3);
+    EXPECT_EQ(SlotOf(&ICanvas::Clear), 4);
+    EXPECT_EQ(SlotOf(&ICanvas::GetUIRenderer), 5);
+}
+
+// Release and the deleting destructor are ordinary entries, so slot n is entry n.
+TEST(UIRendererInterface, OperationsSitAtTheirSlots) {
+    struct Slot {
+        std::ptrdiff_t entry;
+        int slot;
+    };
+    const Slot slots[] = {
+        {SlotOf(&ISimpleInterface::Release), 0},
+        {SlotOf(&ISimpleInterface::DeletingDtor), 1},
+        {SlotOf(&IUIRenderer::CreateTexture), 2},
+        {SlotOf(&IUIRenderer::LoadTexture), 3},
+        {SlotOf(&IUIRenderer::CreateRenderTarget), 4},
+        {SlotOf(&IUIRenderer::CopyTexture), 5},
+        {SlotOf(&IUIRenderer::SetTextureRect), 6},
+        {SlotOf(&IUIRenderer::SetTextureTint), 7},
+        {SlotOf(&IUIRenderer::WritePixelsRect), 8},
+        {SlotOf(&IUIRenderer::WritePixels), 9},
+        {SlotOf(&IUIRenderer::ReleaseTexture), 10},
+        {SlotOf(&IUIRenderer::FillTexture), 11},
+        {SlotOf(&IUIRenderer::TextureHasAlpha), 12},
+        {SlotOf(&IUIRenderer::GetTextureHeight), 13},
+        {SlotOf(&IUIRenderer::GetTextureWidth), 14},
+        {SlotOf(&IUIRenderer::GetPixelValue), 15},
+        {SlotOf(&IUIRenderer::GetPixel), 16},
+        {SlotOf(&IUIRenderer::Reserved17), 17},
+        {SlotOf(&IUIRenderer::Reserved18), 18},
+        {SlotOf(&IUIRenderer::Reserved19), 19},
+        {SlotOf(&IUIRenderer::AddFont), 20},
+        {SlotOf(&IUIRenderer::SetCurrentFont), 21},
+        {SlotOf(&IUIRenderer::GetCurrentFont), 22},
+        {SlotOf(&IUIRenderer::RemoveFont), 23},
+        {SlotOf(&IUIRenderer::SetTextColor), 24},
+        {SlotOf(&IUIRenderer::GetTextColor), 25},
+        {SlotOf(&IUIRenderer::SetTextBackColor), 26},
+        {SlotOf(&IUIRenderer::GetTextBackColor), 27},
+        {SlotOf(&IUIRenderer::Reserved28), 28},
+        {SlotOf(&IUIRenderer::Reserved29), 29},
+        {SlotOf(&IUIRenderer::Reserved30), 30},
+        {SlotOf(&IUIRenderer::Reserved31), 31},
+        {SlotOf(&IUIRenderer::SetTextAlpha), 32},
+        {SlotOf(&IUIRenderer::HasTextColor), 33},
+        {SlotOf(&IUIRenderer::DrawText), 34},
+        {SlotOf(&IUIRenderer::GetTextExtent), 35},
+        {SlotOf(&IUIRenderer::GetFontHeight), 36},
+        {SlotOf(&IUIRenderer::Reserved37), 37},
+        {SlotOf(&IUIRenderer::Reserved38), 38},
+        {SlotOf(&IUIRenderer::QueueTextureDraw), 39},
+        {SlotOf(&IUIRenderer::SetClipRect), 40},
+        {SlotOf(&IUIRenderer::GetClipRect), 41},
+        {SlotOf(&IUIRenderer::EnableClip), 42},
+        {SlotOf(&IUIRenderer::IsClipEnabled), 43},
+        {SlotOf(&IUIRenderer::SetBlendMode), 44},
+        {SlotOf(&IUIRenderer::DrawLine), 45},
+        {SlotOf(&IUIRenderer::DrawRect), 46},
+        {SlotOf(&IUIRenderer::DrawPolygon), 47},
+        {SlotOf(&IUIRenderer::DrawTexture), 48},
+        {SlotOf(&IUIRenderer::DrawTextureRect), 49},
+        {SlotOf(&IUIRenderer::DrawTextureQuad), 50},
+        {SlotOf(&IUIRenderer::BeginFrame), 51},
+        {SlotOf(&IUIRenderer::EndFrame), 52},
+        {SlotOf(&IUIRenderer::SetScreenSize), 53},
+        {SlotOf(&IUIRenderer::Flush), 54},
+        {SlotOf(&IUIRenderer::DrawTextEx), 55},
+        {SlotOf(&IUIRenderer::Reserved56), 56},
+        {SlotOf(&IUIRenderer::Reserved57), 57},
+    };
+    for (const Slot& s : slots)
+        EXPECT_EQ(s.entry, s.slot) << "slot " << s.slot;
+}
+
+// The records the GUI library hands over keep their layout: four words, then the row pointer.
+TEST(UIRendererInterface, ClientImageKeepsItsLayout) {
+    EXPECT_EQ(offsetof(ClientImage, format), 12u);
+    EXPECT_EQ(offsetof(ClientImage, pixels), 16u);
+}
+
 }  // namespace
