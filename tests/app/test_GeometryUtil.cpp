@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/core/GeometryUtil.h"
+#include "tests/support/PointNear.h"
 
 namespace {
 
@@ -61,9 +62,7 @@ TEST(RotationBetweenVectors, CarriesFromOntoToForRandomPairs) {
         const NiPoint3 rotated = Rotate(q, from.UnitVector());
         const NiPoint3 expected = to.UnitVector();
         // asin loses accuracy near a right angle.
-        EXPECT_NEAR(rotated.x, expected.x, 2e-3f) << i;
-        EXPECT_NEAR(rotated.y, expected.y, 2e-3f) << i;
-        EXPECT_NEAR(rotated.z, expected.z, 2e-3f) << i;
+        EXPECT_TRUE(pettest::PointNear(rotated, expected, 2e-3f)) << i;
     }
 }
 

@@ -5,20 +5,17 @@
 #include "platform/engine/animation/NiTransformController.h"
 #include "platform/engine/core/NiCloningProcess.h"
 #include "platform/engine/scene/NiNode.h"
+#include "tests/support/PointNear.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using pettest::PointNear;
+
 namespace {
 
 constexpr float kHalfPi = 1.57079633f;
-
-void ExpectPoint(const NiPoint3& actual, const NiPoint3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // The angle about z of a rotation that turns only about z.
 float AngleAboutZ(const NiMatrix3& rotation) {
@@ -78,7 +75,7 @@ TEST(AnimInterpolator, InterpolatesEachChannelAndHoldsTheEnds) {
         SCOPED_TRACE(c.time);
         NiQuatTransform value;
         ASSERT_TRUE(interpolator->Update(c.time, value));
-        ExpectPoint(value.m_kTranslate, c.translate);
+        EXPECT_TRUE(PointNear(value.m_kTranslate, c.translate, 1e-4f));
         NiMatrix3 rotation;
         value.m_kRotate.ToRotation(rotation);
         EXPECT_NEAR(AngleAboutZ(rotation), c.angle, 1e-4f);
@@ -127,25 +124,25 @@ TEST(AnimController, TransformControllerDrivesItsNodeInSceneUpdates) {
 
     NiTimeController::StartAnimations(root, 10.0f);
     root->Update(10.5f);
-    ExpectPoint(bone->GetTranslate(), {5, 0, 0});
-    ExpectPoint(bone->GetWorldTranslate(), {5, 0, 0});
+    EXPECT_TRUE(PointNear(bone->GetTranslate(), {5, 0, 0}, 1e-4f));
+    EXPECT_TRUE(PointNear(bone->GetWorldTranslate(), {5, 0, 0}, 1e-4f));
     EXPECT_NEAR(bone->GetScale(), 1.5f, 1e-5f);
 
     // Stopped controllers leave the node where it was; started again, they count from the new start.
     NiTimeController::StopAnimations(root);
     EXPECT_FALSE(controller->GetActive());
     root->Update(11.5f);
-    ExpectPoint(bone->GetTranslate(), {5, 0, 0});
+    EXPECT_TRUE(PointNear(bone->GetTranslate(), {5, 0, 0}, 1e-4f));
     NiTimeController::StartAnimations(root, 20.0f);
     root->Update(21.0f);
-    ExpectPoint(bone->GetTranslate(), {10, 0, 0});
+    EXPECT_TRUE(PointNear(bone->GetTranslate(), {10, 0, 0}, 1e-4f));
     root->Update(30.0f);
-    ExpectPoint(bone->GetTranslate(), {10, 10, 0});
+    EXPECT_TRUE(PointNear(bone->GetTranslate(), {10, 10, 0}, 1e-4f));
 
     // An update without controllers leaves them alone.
     bone->SetTranslate(NiPoint3::ZERO);
     root->Update(20.5f, false);
-    ExpectPoint(bone->GetTranslate(), {0, 0, 0});
+    EXPECT_TRUE(PointNear(bone->GetTranslate(), {0, 0, 0}, 1e-4f));
 }
 
 TEST(AnimController, ClonedSceneCarriesItsOwnController) {
@@ -159,8 +156,8 @@ TEST(AnimController, ClonedSceneCarriesItsOwnController) {
     EXPECT_EQ(copiedBone->GetControllers()->GetTarget(), copiedBone);
 
     copy->Update(1.0f);
-    ExpectPoint(copiedBone->GetTranslate(), {10, 0, 0});
-    ExpectPoint(root->GetObjectByName("bone")->GetTranslate(), {0, 0, 0});
+    EXPECT_TRUE(PointNear(copiedBone->GetTranslate(), {10, 0, 0}, 1e-4f));
+    EXPECT_TRUE(PointNear(root->GetObjectByName("bone")->GetTranslate(), {0, 0, 0}, 1e-4f));
 }
 
 TEST(AnimSequence, DrivesBoundNodesAtChosenTimesByCycleType) {
@@ -182,7 +179,7 @@ TEST(AnimSequence, DrivesBoundNodesAtChosenTimesByCycleType) {
         sequence->Activate(100.0f);
         sequence->Update(100.0f + c.time);
         root->Update(0.0f, false);
-        ExpectPoint(root->GetObjectByName("bone")->GetWorldTranslate(), c.translate);
+        EXPECT_TRUE(PointNear(root->GetObjectByName("bone")->GetWorldTranslate(), c.translate, 1e-4f));
     }
 }
 
@@ -192,7 +189,7 @@ TEST(AnimSequence, InactiveOrUnboundSequencesMoveNothing) {
     NiControllerSequencePtr sequence = MakeSequence(NiTimeController::LOOP);
     sequence->Bind(root);
     sequence->Update(1.0f);
-    ExpectPoint(bone->GetTranslate(), {0, 0, 0});
+    EXPECT_TRUE(PointNear(bone->GetTranslate(), {0, 0, 0}, 1e-4f));
 
     NiNodePtr other = new NiNode;
     other->SetName("other");
@@ -200,7 +197,7 @@ TEST(AnimSequence, InactiveOrUnboundSequencesMoveNothing) {
     EXPECT_EQ(sequence->GetTrackTarget(0), nullptr);
     sequence->Activate(0.0f);
     sequence->Update(1.0f);
-    ExpectPoint(bone->GetTranslate(), {0, 0, 0});
+    EXPECT_TRUE(PointNear(bone->GetTranslate(), {0, 0, 0}, 1e-4f));
 }
 
 TEST(AnimSequence, CloneAloneIsUnboundAndCloneWithModelFollowsTheCopy) {
@@ -231,6 +228,6 @@ TEST(AnimSequence, CloneAloneIsUnboundAndCloneWithModelFollowsTheCopy) {
     managerCopy->ActivateSequence(sequenceCopy, 0.0f);
     rootCopy->Update(1.0f);
     root->Update(1.0f);
-    ExpectPoint(rootCopy->GetObjectByName("bone")->GetTranslate(), {10, 0, 0});
-    ExpectPoint(root->GetObjectByName("bone")->GetTranslate(), {0, 0, 0});
+    EXPECT_TRUE(PointNear(rootCopy->GetObjectByName("bone")->GetTranslate(), {10, 0, 0}, 1e-4f));
+    EXPECT_TRUE(PointNear(root->GetObjectByName("bone")->GetTranslate(), {0, 0, 0}, 1e-4f));
 }

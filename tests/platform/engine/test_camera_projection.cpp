@@ -6,6 +6,7 @@
 #include "platform/engine/scene/NiCamera.h"
 #include "platform/engine/scene/NiCullingProcess.h"
 #include "platform/engine/scene/NiVisibleArray.h"
+#include "tests/support/PointNear.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,11 @@
 #include <functional>
 #include <vector>
 
+using pettest::PointNear;
+
 namespace {
 
 using scene_fixtures::MakeQuad;
-
-void ExpectNear(const NiPoint3& a, const NiPoint3& b, float tolerance = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 float DistanceToRay(const NiPoint3& point, const NiPoint3& origin, const NiPoint3& direction) {
     NiPoint3 offset = point - origin;
@@ -57,8 +54,9 @@ TEST(CameraFrame, NewCameraLooksAlongXWithYUpAndZRight) {
 TEST(CameraFrame, LookAtBuildsTheFrameOrRefusesAndKeepsTheRotation) {
     NiCameraPtr camera = MakeCamera({0, -10, 5}, {0, 0, 0});
     NiPoint3 expected = NiPoint3(0, 10, -5).UnitVector();
-    ExpectNear(camera->GetWorldDirection(), expected);
-    ExpectNear(camera->GetWorldDirection().Cross(camera->GetWorldUpVector()), camera->GetWorldRightVector());
+    EXPECT_TRUE(PointNear(camera->GetWorldDirection(), expected));
+    EXPECT_TRUE(
+        PointNear(camera->GetWorldDirection().Cross(camera->GetWorldUpVector()), camera->GetWorldRightVector()));
     EXPECT_GT(camera->GetWorldUpVector().z, 0.0f);
 
     NiMatrix3 before = camera->GetRotate();
@@ -126,8 +124,8 @@ TEST(CameraProjection, BehindAndOutsideAreReportedApart) {
 
     NiPoint3 origin, direction;
     EXPECT_TRUE(camera->WindowPointToRay(400, 300, 800, 600, origin, direction));
-    ExpectNear(origin, camera->GetWorldTranslate());
-    ExpectNear(direction, camera->GetWorldDirection());
+    EXPECT_TRUE(PointNear(origin, camera->GetWorldTranslate()));
+    EXPECT_TRUE(PointNear(direction, camera->GetWorldDirection()));
     EXPECT_FALSE(camera->WindowPointToRay(0, 0, 0, 600, origin, direction));
 }
 

@@ -7,21 +7,18 @@
 #include "platform/engine/math/NiQuaternion.h"
 #include "platform/engine/math/NiRay.h"
 #include "platform/engine/math/NiTransform.h"
+#include "tests/support/PointNear.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
+using pettest::PointNear;
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-void ExpectNear(const NiPoint3& a, const NiPoint3& b, float tolerance = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 void ExpectNear(const NiMatrix3& a, const NiMatrix3& b, float tolerance = 1e-5f) {
     for (int r = 0; r < 3; ++r)
@@ -49,7 +46,7 @@ TEST(MathPoint3, UnitRuleAndCross) {
     for (const Case& c : cases) {
         NiPoint3 p = c.in;
         EXPECT_FLOAT_EQ(p.Unitize(), c.length);
-        ExpectNear(p, c.unit);
+        EXPECT_TRUE(PointNear(p, c.unit));
     }
 
     EXPECT_EQ(NiPoint3::UNIT_X.Cross(NiPoint3::UNIT_Y), NiPoint3::UNIT_Z);
@@ -61,13 +58,13 @@ TEST(MathPoint3, UnitRuleAndCross) {
 TEST(MathRotation, PositiveAnglesTurnCounterClockwiseAboutTheAxis) {
     NiMatrix3 z;
     z.MakeZRotation(kPi / 2);
-    ExpectNear(z * NiPoint3::UNIT_X, NiPoint3::UNIT_Y);
+    EXPECT_TRUE(PointNear(z * NiPoint3::UNIT_X, NiPoint3::UNIT_Y));
     NiMatrix3 x;
     x.MakeXRotation(kPi / 2);
-    ExpectNear(x * NiPoint3::UNIT_Y, NiPoint3::UNIT_Z);
+    EXPECT_TRUE(PointNear(x * NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
     NiMatrix3 y;
     y.MakeYRotation(kPi / 2);
-    ExpectNear(y * NiPoint3::UNIT_Z, NiPoint3::UNIT_X);
+    EXPECT_TRUE(PointNear(y * NiPoint3::UNIT_Z, NiPoint3::UNIT_X));
     NiMatrix3 axis;
     axis.MakeRotation(kPi / 2, NiPoint3(0, 0, 5));
     ExpectNear(axis, z);
@@ -93,7 +90,7 @@ TEST(MathQuaternion, HamiltonProductAppliesTheRightFactorFirst) {
     (aboutZ * aboutX).ToRotation(product);
     ExpectNear(product, mz * mx);
     // x first, then z: y → z → z.
-    ExpectNear(product * NiPoint3::UNIT_Y, NiPoint3::UNIT_Z);
+    EXPECT_TRUE(PointNear(product * NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
 }
 
 TEST(MathQuaternion, MatrixAndAngleAxisRoundTrips) {
@@ -120,7 +117,7 @@ TEST(MathQuaternion, MatrixAndAngleAxisRoundTrips) {
         NiPoint3 outAxis;
         q.ToAngleAxis(outAngle, outAxis);
         EXPECT_NEAR(outAngle, angle, 1e-3f);
-        ExpectNear(outAxis, axis.UnitVector(), 1e-3f);
+        EXPECT_TRUE(PointNear(outAxis, axis.UnitVector(), 1e-3f));
     }
 }
 
@@ -146,7 +143,7 @@ TEST(MathQuaternion, EdgeCases) {
     q.Normalize();
     EXPECT_EQ(q, NiQuaternion::IDENTITY);
     NiQuaternion half = NiQuaternion::Slerp(0.5f, NiQuaternion::IDENTITY, NiQuaternion(kPi / 2, NiPoint3::UNIT_Z));
-    ExpectNear(NiPoint3(half.GetX(), half.GetY(), half.GetZ()), NiPoint3(0, 0, std::sin(kPi / 8)), 1e-5f);
+    EXPECT_TRUE(PointNear(NiPoint3(half.GetX(), half.GetY(), half.GetZ()), NiPoint3(0, 0, std::sin(kPi / 8)), 1e-5f));
     // The shorter arc: −q is the same rotation as q.
     NiQuaternion viaNegated =
         NiQuaternion::Slerp(0.5f, NiQuaternion::IDENTITY, -NiQuaternion(kPi / 2, NiPoint3::UNIT_Z));
@@ -163,11 +160,11 @@ TEST(MathTransform, ComposeApplyAndInvert) {
     child.m_fScale = 3.0f;
 
     NiPoint3 p(1, 2, 3);
-    ExpectNear((parent * child) * p, parent * (child * p));
-    ExpectNear(parent * p, NiPoint3(10 - 4, 2, 6));
+    EXPECT_TRUE(PointNear((parent * child) * p, parent * (child * p)));
+    EXPECT_TRUE(PointNear(parent * p, NiPoint3(10 - 4, 2, 6)));
     NiTransform inverse = parent.Inverse();
-    ExpectNear(inverse * (parent * p), p);
-    ExpectNear((inverse * parent) * p, p);
+    EXPECT_TRUE(PointNear(inverse * (parent * p), p));
+    EXPECT_TRUE(PointNear((inverse * parent) * p, p));
     EXPECT_FLOAT_EQ(inverse.m_fScale, 0.5f);
 }
 
@@ -197,14 +194,14 @@ TEST(MathBound, MergeComputeAndCarry) {
     for (const Case& c : cases) {
         NiBound bound = c.a;
         bound.Merge(&c.b);
-        ExpectNear(bound.GetCenter(), c.merged.GetCenter());
+        EXPECT_TRUE(PointNear(bound.GetCenter(), c.merged.GetCenter()));
         EXPECT_NEAR(bound.GetRadius(), c.merged.GetRadius(), 1e-5f);
     }
 
     const NiPoint3 points[] = {{-1, 0, 0}, {3, 0, 0}, {1, 2, 0}};
     NiBound computed;
     computed.ComputeFromData(3, points);
-    ExpectNear(computed.GetCenter(), NiPoint3(1, 1, 0));
+    EXPECT_TRUE(PointNear(computed.GetCenter(), NiPoint3(1, 1, 0)));
     for (const NiPoint3& p : points)
         EXPECT_LE((p - computed.GetCenter()).Length(), computed.GetRadius() + 1e-5f);
     computed.ComputeFromData(0, points);
@@ -215,7 +212,7 @@ TEST(MathBound, MergeComputeAndCarry) {
     t.m_fScale = 2.0f;
     NiBound carried;
     carried.Update(NiBound({1, 0, 0}, 1), t);
-    ExpectNear(carried.GetCenter(), NiPoint3(2, 0, 10));
+    EXPECT_TRUE(PointNear(carried.GetCenter(), NiPoint3(2, 0, 10)));
     EXPECT_FLOAT_EQ(carried.GetRadius(), 2.0f);
 
     NiPlane plane(NiPoint3::UNIT_Z, 5.0f);

@@ -8,6 +8,7 @@
 #include "platform/engine/pick/NiTriangleBVH.h"
 #include "platform/engine/scene/NiLines.h"
 #include "platform/engine/scene/NiTriStrips.h"
+#include "tests/support/PointNear.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,12 @@
 #include <limits>
 #include <random>
 
+using pettest::PointNear;
+
 namespace {
 
 using scene_fixtures::MakeQuad;
 using scene_fixtures::MakeTerrain;
-
-void ExpectNear(const NiPoint3& a, const NiPoint3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 // Two floors over the origin; the lower one comes first in slot order.
 struct Floors {
@@ -118,14 +115,14 @@ TEST(PickResults, RecordsGiveObjectPointDistanceAndNormalInWorldSpace) {
     ASSERT_TRUE(pick.PickObjects({100.5f, -10, 1}, {0, 2, 0}));
     const NiPick::Record* hit = pick.GetResults().GetAt(0);
     EXPECT_EQ(hit->GetAVObject(), wall);
-    ExpectNear(hit->GetIntersection(), {100.5f, 0, 1});
+    EXPECT_TRUE(PointNear(hit->GetIntersection(), {100.5f, 0, 1}, 1e-4f));
     EXPECT_NEAR(hit->GetDistance(), 10.0f, 1e-4f);
-    ExpectNear(hit->GetNormal(), {0, -1, 0});
+    EXPECT_TRUE(PointNear(hit->GetNormal(), {0, -1, 0}, 1e-4f));
 
     pick.SetCoordinateType(NiPick::MODEL_COORDINATES);
     ASSERT_TRUE(pick.PickObjects({100.5f, -10, 1}, {0, 2, 0}));
-    ExpectNear(pick.GetResults().GetAt(0)->GetIntersection(), {0.25f, 0.5f, 0});
-    ExpectNear(pick.GetResults().GetAt(0)->GetNormal(), {0, 0, 1});
+    EXPECT_TRUE(PointNear(pick.GetResults().GetAt(0)->GetIntersection(), {0.25f, 0.5f, 0}, 1e-4f));
+    EXPECT_TRUE(PointNear(pick.GetResults().GetAt(0)->GetNormal(), {0, 0, 1}, 1e-4f));
 
     pick.SetIntersectType(NiPick::BOUND_INTERSECT);
     pick.SetCoordinateType(NiPick::WORLD_COORDINATES);

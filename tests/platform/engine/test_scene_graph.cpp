@@ -10,22 +10,19 @@
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTextureEffect.h"
 #include "platform/engine/scene/NiWireframeProperty.h"
+#include "tests/support/PointNear.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using pettest::PointNear;
 
 namespace {
 
 using scene_fixtures::MakeQuad;
 
 constexpr float kPi = 3.14159265f;
-
-void ExpectNear(const NiPoint3& a, const NiPoint3& b, float tolerance = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 NiNode* Named(const char* name) {
     NiNode* node = new NiNode;
@@ -142,12 +139,12 @@ TEST(SceneUpdate, WorldTransformsAndBoundsFollowTheTree) {
     EXPECT_EQ(quad->GetWorldTranslate(), NiPoint3::ZERO);
     root->Update(0.0f);
 
-    ExpectNear(arm->GetWorldTranslate(), NiPoint3(10, 2, 0));
-    ExpectNear(quad->GetWorldTranslate(), NiPoint3(10, 2, 2));
+    EXPECT_TRUE(PointNear(arm->GetWorldTranslate(), NiPoint3(10, 2, 0)));
+    EXPECT_TRUE(PointNear(quad->GetWorldTranslate(), NiPoint3(10, 2, 2)));
     EXPECT_FLOAT_EQ(quad->GetWorldScale(), 2.0f);
-    ExpectNear(quad->GetWorldRotate() * NiPoint3::UNIT_X, NiPoint3::UNIT_Y);
+    EXPECT_TRUE(PointNear(quad->GetWorldRotate() * NiPoint3::UNIT_X, NiPoint3::UNIT_Y));
     // The quad's bound: its model bound (radius √2) carried into the world.
-    ExpectNear(quad->GetWorldBound().GetCenter(), NiPoint3(10, 2, 2));
+    EXPECT_TRUE(PointNear(quad->GetWorldBound().GetCenter(), NiPoint3(10, 2, 2)));
     EXPECT_NEAR(quad->GetWorldBound().GetRadius(), 2.0f * std::sqrt(2.0f), 1e-5f);
     // Each node's bound contains its children's.
     for (NiAVObject* child : {static_cast<NiAVObject*>(arm), static_cast<NiAVObject*>(far)}) {
@@ -306,7 +303,7 @@ TEST(SceneEffects, LightDirectionAndProjectionFollowTheUpdate) {
     down.MakeYRotation(kPi / 2);  // x turns to −z
     light->SetRotate(down);
     light->Update(0.0f);
-    ExpectNear(light->GetWorldDirection(), NiPoint3(0, 0, -1));
+    EXPECT_TRUE(PointNear(light->GetWorldDirection(), NiPoint3(0, 0, -1)));
 
     NiPointer<NiTextureEffect> effect = new NiTextureEffect;
     effect->m_kModelProjMat.SetRow(0, 0.5f, 0.0f, 0.0f);

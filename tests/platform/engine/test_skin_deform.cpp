@@ -4,21 +4,18 @@
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTriShape.h"
 #include "platform/engine/skin/NiSkinInstance.h"
+#include "tests/support/PointNear.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
+using pettest::PointNear;
+
 namespace {
 
 constexpr float kHalfPi = 1.57079633f;
-
-void ExpectPoint(const NiPoint3& actual, const NiPoint3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // "root" → "hip" at the origin → "knee" one unit along x.
 NiNode* MakeLeg() {
@@ -81,32 +78,32 @@ TEST(SkinDeform, StripBendsWithItsBones) {
     // At rest the strip is drawn as bound.
     std::vector<NiPoint3> rest = Drawn(*strip);
     for (unsigned short i = 0; i < 6; ++i)
-        ExpectPoint(rest[i], strip->GetModelData()->GetVertices()[i]);
+        EXPECT_TRUE(PointNear(rest[i], strip->GetModelData()->GetVertices()[i], 1e-4f));
 
     // The knee turns 90° about z: its end swings up, the middle goes half way.
     leg->GetObjectByName("knee")->SetRotate(NiQuaternion(kHalfPi, NiPoint3::UNIT_Z));
     leg->Update(0.0f);
     std::vector<NiPoint3> normals;
     std::vector<NiPoint3> bent = Drawn(*strip, &normals);
-    ExpectPoint(bent[0], {0, -0.5f, 0});
-    ExpectPoint(bent[4], {1.5f, 1, 0});        // (2, -0.5) about the knee at (1, 0)
-    ExpectPoint(bent[5], {0.5f, 1, 0});        // (2, 0.5)
-    ExpectPoint(bent[2], {1.25f, -0.25f, 0});  // half of (1, -0.5) and (1.5, 0)
+    EXPECT_TRUE(PointNear(bent[0], {0, -0.5f, 0}, 1e-4f));
+    EXPECT_TRUE(PointNear(bent[4], {1.5f, 1, 0}, 1e-4f));        // (2, -0.5) about the knee at (1, 0)
+    EXPECT_TRUE(PointNear(bent[5], {0.5f, 1, 0}, 1e-4f));        // (2, 0.5)
+    EXPECT_TRUE(PointNear(bent[2], {1.25f, -0.25f, 0}, 1e-4f));  // half of (1, -0.5) and (1.5, 0)
     for (const NiPoint3& normal : normals)
-        ExpectPoint(normal, {0, 0, 1});
+        EXPECT_TRUE(PointNear(normal, {0, 0, 1}, 1e-4f));
 
     // The whole model moved: the strip's drawn model-space positions do not change, since the
     // geometry moves with it.
     leg->SetTranslate(0.0f, 0.0f, 5.0f);
     leg->Update(0.0f);
-    ExpectPoint(Drawn(*strip)[4], {1.5f, 1, 0});
+    EXPECT_TRUE(PointNear(Drawn(*strip)[4], {1.5f, 1, 0}, 1e-4f));
 
     // A bone turned about x tilts the normals it carries.
     leg->GetObjectByName("knee")->SetRotate(NiQuaternion(kHalfPi, NiPoint3::UNIT_X));
     leg->Update(0.0f);
     Drawn(*strip, &normals);
-    ExpectPoint(normals[4], {0, -1, 0});
-    ExpectPoint(normals[0], {0, 0, 1});
+    EXPECT_TRUE(PointNear(normals[4], {0, -1, 0}, 1e-4f));
+    EXPECT_TRUE(PointNear(normals[0], {0, 0, 1}, 1e-4f));
 }
 
 TEST(SkinDeform, RepointedSkinFollowsAnotherSkeleton) {
@@ -128,7 +125,7 @@ TEST(SkinDeform, RepointedSkinFollowsAnotherSkeleton) {
     wearer->Update(0.0f);
     // Drawn positions carried to the world land on the wearer's bent knee.
     const NiPoint3 world = strip->GetWorldTransform() * Drawn(*strip)[4];
-    ExpectPoint(world, {11.5f, 1, 0});
+    EXPECT_TRUE(PointNear(world, {11.5f, 1, 0}, 1e-4f));
 
     // The bound follows the deformed vertices.
     NiSkinInstance::UpdateSkinnedBound(*strip);
@@ -158,8 +155,8 @@ TEST(SkinDeform, CloneWithItsSkeletonDeformsWithTheCopiedBones) {
     copy->GetObjectByName("knee")->SetRotate(NiQuaternion(kHalfPi, NiPoint3::UNIT_Z));
     copy->Update(0.0f);
     leg->Update(0.0f);
-    ExpectPoint(Drawn(*stripCopy)[5], {0.5f, 1, 0});
-    ExpectPoint(Drawn(*NiDynamicCast(NiGeometry, leg->GetObjectByName("strip")))[5], {2, 0.5f, 0});
+    EXPECT_TRUE(PointNear(Drawn(*stripCopy)[5], {0.5f, 1, 0}, 1e-4f));
+    EXPECT_TRUE(PointNear(Drawn(*NiDynamicCast(NiGeometry, leg->GetObjectByName("strip")))[5], {2, 0.5f, 0}, 1e-4f));
 }
 
 TEST(SkinDeform, UnskinnedOrUnboundGeometryDrawsItsOwnData) {
