@@ -18,6 +18,7 @@
 #include "platform/engine/renderer/NiFontDescription.h"
 #include "platform/win/HostWindow.h"
 #include "platform/win/WinTestHooks.h"
+#include "tests/support/HeadlessDevice.h"
 
 namespace {
 
@@ -74,35 +75,18 @@ void BM_EmptyFrameThroughIApp(benchmark::State& state) {
 }
 
 void BM_EmptyFrameStraightThroughDevice(benchmark::State& state) {
-    HWND window = CreateHostWindow("bench_app_frame_device", kWidth, kHeight, false);
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = kWidth;
-    params.BackBufferHeight = kHeight;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = window;
-    params.Windowed = TRUE;
-    params.EnableAutoDepthStencil = TRUE;
-    params.AutoDepthStencilFormat = D3DFMT_D24S8;
-    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* device = nullptr;
-    if (!d3d || FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                                         D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device))) {
+    const pettest::HeadlessDevice headless("bench_app_frame_device", kWidth, kHeight);
+    IDirect3DDevice9* device = headless.Device();
+    if (!device) {
         state.SkipWithError("no device");
-    } else {
-        for (auto _ : state) {
-            device->BeginScene();
-            device->EndScene();
-            device->Present(nullptr, nullptr, nullptr, nullptr);
-        }
-        SetFrameCounter(state);
-        device->Release();
+        return;
     }
-    if (d3d)
-        d3d->Release();
-    DestroyHostWindow(window);
+    for (auto _ : state) {
+        device->BeginScene();
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    SetFrameCounter(state);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/d3d9/GlHeaders.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win/Windows.h"
+#include "tests/support/HeadlessDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,14 +59,9 @@ const std::vector<Vertex> g_grid = MakeGrid();
 const std::vector<uint32_t> g_texels = MakeTexels();
 
 void DrawThroughDevice(benchmark::State& state) {
-    HWND window = CreateHostWindow("bench", kWidth, kHeight, false);
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.Windowed = TRUE;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    IDirect3DDevice9* device = nullptr;
-    if (!d3d || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &pp, &device))) {
+    const pettest::HeadlessDevice headless("bench", kWidth, kHeight);
+    IDirect3DDevice9* device = headless.Device();
+    if (!device) {
         state.SkipWithError("no device");
         return;
     }
@@ -97,9 +93,6 @@ void DrawThroughDevice(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     device->SetTexture(0, nullptr);
     texture->Release();
-    device->Release();
-    d3d->Release();
-    DestroyHostWindow(window);
 }
 
 // The same frame straight through OpenGL: the same fixed-function state, the same streamed

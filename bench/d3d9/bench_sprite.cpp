@@ -7,6 +7,7 @@
 #include "platform/d3d9/GlHeaders.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win/Windows.h"
+#include "tests/support/HeadlessDevice.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -45,31 +46,17 @@ std::vector<uint32_t> TextureTexels() {
     return texels;
 }
 
-// The device side: a hidden window, the device, one sprite and one managed texture.
+// The device side: a hidden window with the device, one sprite and one managed texture.
 struct DeviceSide {
-    HWND window = nullptr;
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
+    pettest::HeadlessDevice headless{"bench_sprite", int(kWidth), int(kHeight)};
+    IDirect3DDevice9* device = headless.Device();
     ID3DXSprite* sprite = nullptr;
     IDirect3DTexture9* texture = nullptr;
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
 
     bool Open() {
-        window = CreateHostWindow("bench_sprite", int(kWidth), int(kHeight), false);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!d3d)
-            return false;
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &pp, &device)) ||
-            FAILED(D3DXCreateSprite(device, &sprite)) ||
+        if (!device || FAILED(D3DXCreateSprite(device, &sprite)) ||
             FAILED(
                 device->CreateTexture(kTexture, kTexture, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
             return false;
@@ -104,12 +91,6 @@ struct DeviceSide {
             texture->Release();
         if (sprite)
             sprite->Release();
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
-        if (window)
-            DestroyHostWindow(window);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win/Windows.h"
+#include "tests/support/HeadlessDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,7 @@ protected:
         ASSERT_NE(window, nullptr);
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
-        params = {};
-        params.Windowed = TRUE;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.EnableAutoDepthStencil = TRUE;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
+        params = pettest::HeadlessPresentParameters(window);
         ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                     &params, &device),
                   D3D_OK);

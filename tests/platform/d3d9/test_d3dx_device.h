@@ -4,6 +4,7 @@
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win/Windows.h"
+#include "tests/support/HeadlessDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -14,51 +15,22 @@ namespace d3dxtesting {
 
 class TestDevice {
 public:
-    TestDevice(UINT width, UINT height) : width_(width), height_(height) {
-        window_ = CreateHostWindow("d3dx test", int(width), int(height), false);
-        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!d3d_)
-            return;
-        D3DPRESENT_PARAMETERS pp = Params();
-        d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                           &device_);
-    }
-    ~TestDevice() {
-        if (device_)
-            device_->Release();
-        if (d3d_)
-            d3d_->Release();
-        DestroyHostWindow(window_);
-    }
-    TestDevice(const TestDevice&) = delete;
-    TestDevice& operator=(const TestDevice&) = delete;
+    TestDevice(UINT width, UINT height)
+        : headless_("d3dx test", int(width), int(height)), width_(width), height_(height) {}
 
-    IDirect3DDevice9* operator->() const { return device_; }
-    IDirect3DDevice9* get() const { return device_; }
+    IDirect3DDevice9* operator->() const { return headless_.Device(); }
+    IDirect3DDevice9* get() const { return headless_.Device(); }
 
-    D3DPRESENT_PARAMETERS Params() const {
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth = width_;
-        pp.BackBufferHeight = height_;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window_;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        return pp;
-    }
     HRESULT Reset() {
-        D3DPRESENT_PARAMETERS pp = Params();
-        return device_->Reset(&pp);
+        D3DPRESENT_PARAMETERS pp = pettest::HeadlessPresentParameters(headless_.Window(), width_, height_);
+        return get()->Reset(&pp);
     }
 
     // The back buffer as 0xAARRGGBB rows.
     std::vector<uint32_t> Pixels() const {
         std::vector<uint32_t> pixels;
         UINT w = 0, h = 0;
-        EXPECT_TRUE(d3d9test::ReadBackBuffer(device_, pixels, w, h));
+        EXPECT_TRUE(d3d9test::ReadBackBuffer(get(), pixels, w, h));
         EXPECT_EQ(w, width_);
         EXPECT_EQ(h, height_);
         return pixels;
@@ -67,10 +39,8 @@ public:
     UINT Height() const { return height_; }
 
 private:
+    pettest::HeadlessDevice headless_;
     UINT width_, height_;
-    HWND window_ = nullptr;
-    IDirect3D9* d3d_ = nullptr;
-    IDirect3DDevice9* device_ = nullptr;
 };
 
 // A managed A8R8G8B8 texture filled with `texels` (0xAARRGGBB, rows top first).

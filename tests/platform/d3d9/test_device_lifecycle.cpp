@@ -173,9 +173,7 @@ TEST(DeviceCycles, SeveralDevicesOneAfterAnother) {
         HWND window = CreateHostWindow("cycle", 8 + cycle, 8, false);
         IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.Windowed = TRUE;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        D3DPRESENT_PARAMETERS pp = pettest::HeadlessPresentParameters(window);
         IDirect3DDevice9* device = nullptr;
         ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &pp, &device), D3D_OK);
         EXPECT_EQ(pp.BackBufferWidth, static_cast<UINT>(8 + cycle));
@@ -197,8 +195,7 @@ TEST(DeviceCycles, TwoDevicesAtOnceKeepTheirOwnState) {
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     IDirect3DDevice9* devices[2] = {};
     for (int i = 0; i < 2; ++i) {
-        D3DPRESENT_PARAMETERS pp{};
-        pp.Windowed = TRUE;
+        D3DPRESENT_PARAMETERS pp = pettest::HeadlessPresentParameters(windows[i]);
         ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, windows[i], 0, &pp, &devices[i]), D3D_OK);
     }
     // A texture of the first device, made while the second was the last one used.
@@ -242,8 +239,8 @@ TEST(DeviceCycles, TwoDevicesAtOnceKeepTheirOwnState) {
 TEST(DeviceCycles, CreationFailures) {
     HWND window = CreateHostWindow("failures", 8, 8, false);
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.Windowed = TRUE;
+    // No device window of its own, so that a missing focus window leaves the device none.
+    D3DPRESENT_PARAMETERS pp = pettest::HeadlessPresentParameters(nullptr);
     IDirect3DDevice9* device = nullptr;
     d3d9test::FailNextCreations(d3d9test::Creation::Device, 1);
     EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &pp, &device), D3DERR_NOTAVAILABLE);
