@@ -6,7 +6,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/AppFacts.h"
-#include "tests/app/test_gameapp_fixture.h"
+#include "tests/app/GameAppFixture.h"
 
 namespace {
 

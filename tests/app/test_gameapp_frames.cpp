@@ -10,7 +10,7 @@
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/d3d9/D3DXTestHooks.h"
 #include "platform/engine/renderer/NiDX9RendererTestHooks.h"
-#include "tests/app/test_gameapp_fixture.h"
+#include "tests/app/GameAppFixture.h"
 
 namespace {
 

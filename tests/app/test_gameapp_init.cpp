@@ -17,7 +17,7 @@
 #include "platform/engine/images/NiImageConverter.h"
 #include "platform/engine/renderer/NiDX9RendererTestHooks.h"
 #include "render/KivAlphaAccumulator.h"
-#include "tests/app/test_gameapp_fixture.h"
+#include "tests/app/GameAppFixture.h"
 
 namespace {
 

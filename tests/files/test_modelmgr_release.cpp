@@ -1,7 +1,7 @@
 // The application's release with a model still loading: the loading thread ends its load and
 // stops before the cache, and the resource with it, goes.
 
-#include "tests/app/test_gameapp_fixture.h"
+#include "tests/app/GameAppFixture.h"
 #include "tests/files/test_res_assets.h"
 #include "tests/files/test_res_fixtures.h"
 

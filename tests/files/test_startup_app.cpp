@@ -17,7 +17,7 @@
 #include "platform/engine/shaders/NiShaderFactory.h"
 #include "platform/engine/shaders/NiShaderTestHooks.h"
 #include "platform/engine/stream/NiStream.h"
-#include "tests/app/test_gameapp_fixture.h"
+#include "tests/app/GameAppFixture.h"
 #include "tests/files/PackWorkFolder.h"
 #include "tests/files/test_assets_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win/WinTestHooks.h"
 
-#include "tests/platform/d3d9/test_d3dx_device.h"
+#include "tests/platform/d3d9/D3dxTestDevice.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/d3d9/D3DXTestHooks.h"
 #include "platform/d3d9/d3dx9.h"
 
-#include "tests/platform/d3d9/test_d3dx_device.h"
+#include "tests/platform/d3d9/D3dxTestDevice.h"
 
 #include <gtest/gtest.h>
 

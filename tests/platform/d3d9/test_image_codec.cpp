@@ -2,7 +2,7 @@
 
 #include "platform/d3d9/ImageCodec.h"
 
-#include "tests/platform/d3d9/test_image_files.h"
+#include "tests/platform/d3d9/ImageFileWriters.h"
 
 #include <gtest/gtest.h>
 
