@@ -30,7 +30,7 @@
 #include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/win/HostWindow.h"
 #include "platform/win/WinTestHooks.h"
-#include "tests/files/test_res_assets.h"
+#include "tests/files/AssetFiles.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

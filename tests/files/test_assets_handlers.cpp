@@ -20,7 +20,8 @@
 #include "platform/engine/scene/NiTexturingProperty.h"
 #include "platform/engine/stream/KfFormat.h"
 #include "platform/engine/stream/KfmFormat.h"
-#include "tests/files/test_assets_fixture.h"
+#include "tests/files/AssetFiles.h"
+#include "tests/files/ResourceTest.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string ModelNif(const char* rootName) {
     NiNode* bone = new NiNode;
     bone->SetName("bone");
     root->AttachChild(bone);
-    return assettest::NifBytes({root});
+    return restest::NifBytes({root});
 }
 
 std::string KfmBytes(const char* modelPath, const std::vector<std::pair<uint32_t, const char*>>& sequences) {
@@ -69,7 +70,7 @@ protected:
     AssetHandlersTest() {
         NiImageConverter::SetImageConverter(new NiDevImageConverter);
         // The model names its texture by file name alone; the file is beside the model.
-        work_.WriteDiskFile("tiny.bmp", assettest::TinyBmp());
+        work_.WriteDiskFile("tiny.bmp", restest::Bmp(2, 2));
         std::string house;
         {
             NiPointer<NiNode> root = new NiNode;
@@ -77,14 +78,14 @@ protected:
             NiSourceTexture* texture = NiSourceTexture::Create("tiny.bmp");
             EXPECT_NE(texture, nullptr);
             root->AttachProperty(new NiTexturingProperty(texture));
-            house = assettest::NifBytes({root});
+            house = restest::NifBytes({root});
         }
         work_.Files().Remove("tiny.bmp");
         NiPointer<NiStringExtraData> note = new NiStringExtraData("note", "no scene here");
 
         work_.WriteArchive("assets.pak", {{"data\\models\\house.nif", house},
-                                          {"data\\models\\tiny.bmp", assettest::TinyBmp()},
-                                          {"data\\models\\note.nif", assettest::NifBytes({note})},
+                                          {"data\\models\\tiny.bmp", restest::Bmp(2, 2)},
+                                          {"data\\models\\note.nif", restest::NifBytes({note})},
                                           {"data\\pets\\cat.kfm",
                                            KfmBytes("other\\cat.nif", {{1, "anim\\walk.kf"}, {2, "anim\\gone.kf"}})},
                                           {"data\\pets\\cat.nif", ModelNif("cat")},

@@ -1,6 +1,6 @@
 // The loading thread: its queues, its pump, the device-lost hold and its shutdown.
 
-#include "tests/files/test_res_fixtures.h"
+#include "tests/files/LoadingFixtures.h"
 
 #include "platform/engine/core/NiInit.h"
 #include "platform/win/WinTestHooks.h"

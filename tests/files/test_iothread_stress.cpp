@@ -2,8 +2,8 @@
 // half-way, then a second cache that loads everything: every resource either finishes whole or is
 // never told, and the data path may be set while the thread retries models under it.
 
-#include "tests/files/test_res_assets.h"
-#include "tests/files/test_res_fixtures.h"
+#include "tests/files/AssetFiles.h"
+#include "tests/files/LoadingFixtures.h"
 
 #include "files/NifRes.h"
 #include "platform/win/WinTestHooks.h"

@@ -1,6 +1,6 @@
 // The resource cache: one resource per lower-cased name, created by kind, kept for the cache's life.
 
-#include "tests/files/test_res_fixtures.h"
+#include "tests/files/LoadingFixtures.h"
 
 #include "files/KfmRes.h"
 #include "files/NifRes.h"

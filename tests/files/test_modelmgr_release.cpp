@@ -2,8 +2,8 @@
 // stops before the cache, and the resource with it, goes.
 
 #include "tests/app/GameAppFixture.h"
-#include "tests/files/test_res_assets.h"
-#include "tests/files/test_res_fixtures.h"
+#include "tests/files/AssetFiles.h"
+#include "tests/files/LoadingFixtures.h"
 
 #include "files/NifRes.h"
 #include "platform/engine/core/NiObjectTestHooks.h"

@@ -1,8 +1,8 @@
 // The four kinds of resource, each from files written into a work folder: what loads, what the
 // finish reports, and what actors get from the loaded resource.
 
-#include "tests/files/test_res_assets.h"
-#include "tests/files/test_res_fixtures.h"
+#include "tests/files/AssetFiles.h"
+#include "tests/files/LoadingFixtures.h"
 
 #include "files/KfmRes.h"
 #include "files/NifRes.h"

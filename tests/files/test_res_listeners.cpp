@@ -1,7 +1,7 @@
 // How resources tell the actors waiting for them: the order of the steps, repeated and removed
 // listeners, and listeners that change the list while they are told.
 
-#include "tests/files/test_res_fixtures.h"
+#include "tests/files/LoadingFixtures.h"
 
 #include "files/NifRes.h"
 #include "files/TextureRes.h"

@@ -1,7 +1,7 @@
 // A model loaded at once while the loading thread is in the middle of loading the same resource.
 
-#include "tests/files/test_res_assets.h"
-#include "tests/files/test_res_fixtures.h"
+#include "tests/files/AssetFiles.h"
+#include "tests/files/LoadingFixtures.h"
 
 #include "files/KfmRes.h"
 #include "files/NifRes.h"

@@ -13,7 +13,8 @@
 #include "files/PackFileSystem.h"
 #include "platform/engine/core/NiExtraData.h"
 #include "platform/engine/stream/NiStream.h"
-#include "tests/files/test_assets_fixture.h"
+#include "tests/files/AssetFiles.h"
+#include "tests/files/ResourceTest.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ class LoadNiStreamTest : public ResourceTest {
 protected:
     static std::string NoteNif(const char* value) {
         NiPointer<NiStringExtraData> note = new NiStringExtraData("note", value);
-        return assettest::NifBytes({note});
+        return restest::NifBytes({note});
     }
 
     static std::string NoteOf(const NiStream& stream, unsigned int index) {

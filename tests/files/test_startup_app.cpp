@@ -9,6 +9,7 @@
 
 #include "app/EngineLibraries.h"
 #include "files/GfxExternalAssetNIFHandler.h"
+#include "files/NiVFile.h"
 #include "platform/engine/core/NiExtraData.h"
 #include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/shaders/NSBShaderLibrary.h"
@@ -18,8 +19,9 @@
 #include "platform/engine/shaders/NiShaderTestHooks.h"
 #include "platform/engine/stream/NiStream.h"
 #include "tests/app/GameAppFixture.h"
+#include "tests/files/AssetFiles.h"
 #include "tests/files/PackWorkFolder.h"
-#include "tests/files/test_assets_fixture.h"
+#include "tests/files/ResourceTest.h"
 
 namespace {
 
@@ -72,8 +74,8 @@ TEST_F(StartUpFromPacks, EngineFilesOpenThroughTheHookIntoThePack) {
     WritePack({{"data\\help.nff", HelpFontBytes()},
                {"data\\Shader\\glow.nsf", "NSFShader Glow\n{\n    RenderState ALPHABLENDENABLE = TRUE\n}\n"},
                {"data\\Shader\\more\\bright.nsb", BrightNsb()},
-               {"data\\models\\note.nif", assettest::NifBytes({note})},
-               {"data\\textures\\tiny.bmp", assettest::TinyBmp()}});
+               {"data\\models\\note.nif", restest::NifBytes({note})},
+               {"data\\textures\\tiny.bmp", restest::Bmp(2, 2)}});
     // The folder walk finds shader files on the disk; what the disk copies hold is never read.
     folder_.WriteFile("data/Shader/glow.nsf", "not a shader");
     folder_.WriteFile("data/Shader/more/bright.nsb", "not a library");

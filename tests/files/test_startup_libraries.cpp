@@ -11,7 +11,7 @@
 #include "files/NiVFile.h"
 #include "files/PackFileSystem.h"
 #include "platform/engine/core/NiTestCallLog.h"
-#include "tests/files/test_assets_fixture.h"
+#include "tests/files/ResourceTest.h"
 
 namespace {
 

@@ -1,15 +1,17 @@
 #pragma once
-// Asset files for the resource tests and benchmark, written with the engine's own writers into a
-// folder: NIF models (a node with one textured triangle mesh), a geometry-only NIF, PNG and BMP
+// Asset files for the file, resource and asset-handler tests and the resource benchmark, written
+// with the engine's own writers: NIF models (a node with one textured triangle mesh), PNG and BMP
 // images, KF sequences and KFM descriptions.
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/d3d9/ImageCodec.h"
 #include "platform/engine/core/NiMemory.h"
+#include "platform/engine/files/NiFile.h"
 #include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
@@ -17,8 +19,21 @@
 #include "platform/engine/stream/KfFormat.h"
 #include "platform/engine/stream/KfmFormat.h"
 #include "platform/engine/stream/NiStream.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace restest {
+
+// Runs the body with the engine's own disk file functions, whatever hooks are installed.
+template <class Body>
+void WithDiskFiles(Body body) {
+    const NiFile::FileCreateFunc create = NiFile::GetFileCreateFunc();
+    const NiFile::FileAccessFunc access = NiFile::GetFileAccessFunc();
+    NiFile::SetFileCreateFunc(nullptr);
+    NiFile::SetFileAccessFunc(nullptr);
+    body();
+    NiFile::SetFileCreateFunc(create);
+    NiFile::SetFileAccessFunc(access);
+}
 
 // A grid mesh of at least `triangles` triangles (two per cell), textured with the named file.
 inline NiTriShape* MakeMesh(unsigned int triangles, const std::string& textureName) {
@@ -64,12 +79,23 @@ inline NiNodePtr MakeModel(unsigned int triangles, const std::string& textureNam
     return root;
 }
 
-// Saves the objects as a NIF file at path (through the engine's file factory).
+// Saves the top-level objects as a NIF file at path (Windows or host form) with the engine's
+// writer, straight to disk: the library's file hooks only read.
 inline bool SaveNif(const std::string& path, const std::vector<NiObject*>& objects) {
-    NiStream stream;
-    for (NiObject* object : objects)
-        stream.InsertObject(object);
-    return stream.Save(path.c_str());
+    bool saved = false;
+    WithDiskFiles([&] {
+        NiStream stream;
+        for (NiObject* object : objects)
+            stream.InsertObject(object);
+        saved = stream.Save(path.c_str());
+    });
+    return saved;
+}
+
+// The bytes SaveNif writes; empty when the save fails.
+inline std::string NifBytes(const std::vector<NiObject*>& objects) {
+    const pettest::TempDataFolder scratch;
+    return SaveNif(scratch.WindowsPath("out.nif"), objects) ? scratch.ReadFile("out.nif") : std::string();
 }
 
 // Width x height pixels in the encoders' byte order (B, G, R, A), all of one colour.
@@ -88,6 +114,7 @@ inline std::string Png(uint32_t width, uint32_t height, uint8_t r, uint8_t g, ui
     return std::string(out.begin(), out.end());
 }
 
+// A 32-bit BMP of one colour.
 inline std::string Bmp(uint32_t width, uint32_t height) {
     const std::vector<uint8_t> pixels = Pixels(width, height, 40, 80, 120, 255);
     std::vector<uint8_t> out;
