@@ -14,6 +14,10 @@ constexpr unsigned short TREE_MIN_TRIANGLES = 32;
 // Relative difference of ray parameters below which two hits of one shape are one point.
 constexpr float SAME_POINT_TOLERANCE = 1e-5f;
 
+bool IsFinite(const NiPoint3& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 }  // namespace
 
 NiPick::Results::Results(unsigned int initialSize, unsigned int growBy)
@@ -39,7 +43,9 @@ bool NiPick::PickObjects(const NiPoint3& origin, const NiPoint3& direction, bool
         m_kResults.Clear();
     unsigned int before = m_kResults.GetSize();
     m_fDirectionLength = direction.Length();
-    if (!m_spTarget || m_fDirectionLength == 0.0f)
+    // A ray that is not a number fails every comparison, and a failed comparison reads as a hit in
+    // the bound and triangle tests: a ground query at NaN would return NaN as the height.
+    if (!m_spTarget || m_fDirectionLength == 0.0f || !IsFinite(origin) || !IsFinite(direction))
         return false;
     m_kOrigin = origin;
     m_kDirection = direction;

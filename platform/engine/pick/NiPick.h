@@ -91,7 +91,8 @@ public:
     NiAVObject* GetTarget() const { return m_spTarget; }
 
     // Picks along the ray (the direction used as given, not normalised). The results are replaced,
-    // or added to with append. True when the pick hit something.
+    // or added to with append. True when the pick hit something; a ray of zero length, or with a
+    // coordinate that is not finite, hits nothing.
     bool PickObjects(const NiPoint3& origin, const NiPoint3& direction, bool append = false);
     const Results& GetResults() const { return m_kResults; }
     Results& GetResults() { return m_kResults; }

@@ -130,6 +130,37 @@ TEST(PickResults, RecordsGiveObjectPointDistanceAndNormalInWorldSpace) {
     EXPECT_NEAR(pick.GetResults().GetAt(0)->GetDistance(), 10.0f - 2.0f * std::sqrt(2.0f), 1e-4f);
 }
 
+TEST(PickSettings, ARayThatIsNotANumberHitsNothing) {
+    // The floors under a lone shape, a plain node and a terrain large enough to be searched by its
+    // tree, each picked by triangles and by bounds.
+    Floors floors;
+    NiPointer<NiTriShape> terrain = MakeTerrain(8, 1.0f, [](float, float) { return 0.0f; });
+    terrain->Update(0.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Ray {
+        NiPoint3 origin, direction;
+    };
+    const Ray rays[] = {
+        {{nan, 1, 20}, {0, 0, -1}}, {{1, nan, 20}, {0, 0, -1}}, {{1, 1, nan}, {0, 0, -1}}, {{1, 1, 20}, {nan, 0, -1}},
+        {{1, 1, 20}, {0, nan, -1}}, {{1, 1, 20}, {0, 0, nan}},  {{1, 1, inf}, {0, 0, -1}}, {{1, 1, 20}, {0, 0, -inf}},
+    };
+    NiAVObject* targets[] = {floors.root, floors.lower, terrain};
+    for (NiAVObject* target : targets) {
+        for (NiPick::IntersectType type : {NiPick::TRIANGLE_INTERSECT, NiPick::BOUND_INTERSECT}) {
+            NiPick pick;
+            pick.SetTarget(target);
+            pick.SetIntersectType(type);
+            pick.SetFrontOnly(false);
+            ASSERT_TRUE(pick.PickObjects({1, 1, 20}, {0, 0, -1}));
+            for (size_t i = 0; i < std::size(rays); ++i) {
+                EXPECT_FALSE(pick.PickObjects(rays[i].origin, rays[i].direction)) << "ray " << i << " type " << type;
+                EXPECT_EQ(pick.GetResults().GetSize(), 0u);
+            }
+        }
+    }
+}
+
 TEST(PickResults, ReplacedByEachPickAppendedOnRequestAndReleased) {
     Floors floors;
     NiPick pick;
