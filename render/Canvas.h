@@ -2,6 +2,8 @@
 // The canvas the client draws its texts and fonts through. The application makes one during its
 // initialisation and releases it with the application.
 
+#include <string>
+
 #include "app/core/ICanvas.h"
 #include "platform/engine/core/NiObject.h"
 
@@ -27,6 +29,12 @@ public:
 
     // Called once per frame, inside the frame: redraws the face when it changed.
     void UpdateFace() {}
+
+    // The name of the first font added; empty before one is. Camera and world texts are drawn in it.
+    const char* GetDefaultFontName() const { return defaultFontName_.c_str(); }
+
+private:
+    std::string defaultFontName_;
 };
 
 NiSmartPointer(Canvas);
