@@ -6,5 +6,7 @@
 #include "app/core/IApp.h"
 #include "app/core/ICanvas.h"
 #include "app/core/IRaster.h"
+#include "app/core/IScreenTexture.h"
 #include "app/core/IUIRenderer.h"
+#include "app/core/IWorld.h"
 #include "app/core/SharedRecords.h"

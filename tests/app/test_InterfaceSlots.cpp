@@ -171,4 +171,92 @@ TEST(UIRendererInterface, ClientImageKeepsItsLayout) {
     EXPECT_EQ(offsetof(ClientImage, pixels), 16u);
 }
 
+TEST(WorldInterface, OperationsFollowTheDestructorInSlotOrder) {
+    struct Slot {
+        std::ptrdiff_t entry;
+        int slot;
+    };
+    const Slot slots[] = {
+        {SlotOf(&IWorld::Reserved1), 1},
+        {SlotOf(&IWorld::GetNavCellId), 2},
+        {SlotOf(&IWorld::PickActor), 3},
+        {SlotOf(&IWorld::PickGroundAtScreen), 4},
+        {SlotOf(&IWorld::PickActorName), 5},
+        {SlotOf(&IWorld::SetAmbientColor), 6},
+        {SlotOf(&IWorld::GetAmbientColor), 7},
+        {SlotOf(&IWorld::SetDiffuseColor), 8},
+        {SlotOf(&IWorld::GetDiffuseColor), 9},
+        {SlotOf(&IWorld::SetLightDirection), 10},
+        {SlotOf(&IWorld::GetLightDirection), 11},
+        {SlotOf(&IWorld::Update), 12},
+        {SlotOf(&IWorld::ResetFrameCount), 13},
+        {SlotOf(&IWorld::GetFrameCount), 14},
+        {SlotOf(&IWorld::AddLogLine), 15},
+        {SlotOf(&IWorld::ResetScene), 16},
+        {SlotOf(&IWorld::PurgeTagActors), 17},
+        {SlotOf(&IWorld::ClearLogLines), 18},
+        {SlotOf(&IWorld::ExportMapData), 19},
+        {SlotOf(&IWorld::PickTerrain), 20},
+        {SlotOf(&IWorld::LoadWorldConfig), 21},
+        {SlotOf(&IWorld::LoadModel), 22},
+        {SlotOf(&IWorld::GetModelCount), 23},
+        {SlotOf(&IWorld::GetModelName), 24},
+        {SlotOf(&IWorld::RemoveModel), 25},
+        {SlotOf(&IWorld::UpdateScene), 26},
+        {SlotOf(&IWorld::SetSkyPosition), 27},
+        {SlotOf(&IWorld::SetUserInt0), 28},
+        {SlotOf(&IWorld::GetUserInt0), 29},
+        {SlotOf(&IWorld::SetUserInt1), 30},
+        {SlotOf(&IWorld::GetUserInt1), 31},
+        {SlotOf(&IWorld::SetUserInt2), 32},
+        {SlotOf(&IWorld::GetUserInt2), 33},
+        {SlotOf(&IWorld::GetTime), 34},
+        {SlotOf(&IWorld::GetBounds), 35},
+        {SlotOf(&IWorld::CreateActor), 36},
+        {SlotOf(&IWorld::DestroyActor), 37},
+        {SlotOf(&IWorld::FindActor), 38},
+        {SlotOf(&IWorld::CreateLayerTexture), 39},
+        {SlotOf(&IWorld::DestroyLayerTexture), 40},
+        {SlotOf(&IWorld::CreateScreenTexture), 41},
+        {SlotOf(&IWorld::DestroyScreenTexture), 42},
+        {SlotOf(&IWorld::DrawScreenTextures), 43},
+        {SlotOf(&IWorld::SetUserFlag), 44},
+        {SlotOf(&IWorld::GetUserFlag), 45},
+        {SlotOf(&IWorld::SaveLevel), 46},
+        {SlotOf(&IWorld::LoadLevel), 47},
+        {SlotOf(&IWorld::SaveTagPoints), 48},
+        {SlotOf(&IWorld::LoadTagPoints), 49},
+        {SlotOf(&IWorld::ShowMessage), 50},
+        {SlotOf(&IWorld::ShowMarker), 51},
+        {SlotOf(&IWorld::SetMarkerPosition), 52},
+        {SlotOf(&IWorld::SetCurrentActor), 53},
+        {SlotOf(&IWorld::PickActorDirect), 54},
+        {SlotOf(&IWorld::PickActorWithSubGroup), 55},
+        {SlotOf(&IWorld::ShowToggleGroup), 56},
+        {SlotOf(&IWorld::CreateToggleActor), 57},
+        {SlotOf(&IWorld::DestroyToggleActor), 58},
+        {SlotOf(&IWorld::FindToggleActor), 59},
+        {SlotOf(&IWorld::CreateTagMarker), 60},
+        {SlotOf(&IWorld::MoveActor), 61},
+        {SlotOf(&IWorld::DestroyActorByName), 62},
+        {SlotOf(&IWorld::CreateOverlayActor), 63},
+        {SlotOf(&IWorld::DestroyOverlayActor), 64},
+        {SlotOf(&IWorld::MoveOverlayActor), 65},
+        {SlotOf(&IWorld::EnableOverlayDraw), 66},
+        {SlotOf(&IWorld::DisableOverlayDraw), 67},
+        {SlotOf(&IWorld::RefreshNpcTags), 68},
+        {SlotOf(&IWorld::SetFogEnabled), 69},
+        {SlotOf(&IWorld::FindPath), 70},
+    };
+    for (const Slot& s : slots)
+        EXPECT_EQ(s.entry, s.slot + 1) << "slot " << s.slot;
+}
+
+TEST(ScreenTextureInterface, OperationsFollowTheDestructorInSlotOrder) {
+    EXPECT_EQ(SlotOf(&IScreenTexture::SetSourceRect), 2);
+    EXPECT_EQ(SlotOf(&IScreenTexture::SetScreenRect), 3);
+    EXPECT_EQ(SlotOf(&IScreenTexture::SetVisible), 4);
+    EXPECT_EQ(SlotOf(&IScreenTexture::IsVisible), 5);
+}
+
 }  // namespace
