@@ -103,6 +103,8 @@ void GameApp::Release() {
 
     canvas_ = nullptr;
     font_ = nullptr;
+    // A camera the client no longer holds goes with its entry.
+    cameras_.clear();
 
     delete shadowManager_;
     shadowManager_ = nullptr;

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 #include "app/core/AppContext.h"
@@ -15,7 +17,9 @@
 #include "platform/engine/core/NiObject.h"
 #include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/renderer/NiFont.h"
+#include "render/Camera.h"
 #include "render/Canvas.h"
+#include "render/RasterTexture.h"
 #include "render/RasterWindow.h"
 
 class ModelMgr;
@@ -85,14 +89,18 @@ private:
     static bool DeviceResetCallback(bool beforeReset, void* app);
     static bool DeviceLostCallback(void* app);
 
-    // Declared so that destruction releases the canvas, the font, the window raster and the
-    // renderer, in that order.
+    // Declared so that destruction releases the canvas, the font, the cameras, the render targets,
+    // the window raster and the renderer, in that order.
     ShaderSetup* shaderSetup_ = nullptr;
     NiDX9RendererPtr renderer_;
     uint32_t width_ = 0;
     uint32_t height_ = 0;
     RasterWindowPtr windowRaster_;
     HWND window_ = nullptr;
+    // One reference to each, ordered by address.
+    std::set<RasterTexturePtr> renderTargets_;
+    // Names compared byte by byte.
+    std::map<std::string, CameraPtr> cameras_;
     NiFontPtr font_;
     CanvasPtr canvas_;
     ShadowManager* shadowManager_ = nullptr;

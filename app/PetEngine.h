@@ -4,6 +4,7 @@
 
 #include "app/core/ClientInterfaces.h"
 #include "app/core/IApp.h"
+#include "app/core/ICamera.h"
 #include "app/core/ICanvas.h"
 #include "app/core/IRaster.h"
 #include "app/core/IScreenTexture.h"

@@ -28,10 +28,15 @@ public:
     // Waits a second, then tries to reset a lost device. True while the device is still lost.
     virtual bool TryRestoreDevice() = 0;
     virtual bool IsDeviceLost() = 0;
+    // An off-screen target of width x height pixels, kept until DestroyRaster or the application's
+    // destruction; a camera that draws into it keeps it alive after DestroyRaster.
     virtual IRaster* CreateRaster(uint32_t width, uint32_t height) = 0;
     virtual void DestroyRaster(IRaster* raster) = 0;
+    // A camera filed under name (compared byte by byte) that draws into target; null when the name
+    // is null or taken.
     virtual ICamera* CreateCamera(const char* name, IRaster* target) = 0;
     virtual ICamera* GetCamera(const char* name) = 0;
+    // Removes the camera's entry; Release removes them all.
     virtual void DestroyCamera(ICamera* camera) = 0;
     virtual IWorld* CreateWorld(const char* name) = 0;
     virtual IWorld* GetWorld(const char* name) = 0;

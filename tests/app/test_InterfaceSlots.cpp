@@ -25,6 +25,19 @@ std::ptrdiff_t SlotOf(Member member) {
     return static_cast<std::ptrdiff_t>((rep.ptr - 1) / sizeof(void*));
 }
 
+// An operation's table entry and its slot number.
+struct Slot {
+    std::ptrdiff_t entry;
+    int slot;
+};
+
+// The destructor takes the first two entries (complete and deleting), so slot n is entry n + 1.
+template <size_t N>
+void ExpectAfterTheDestructor(const Slot (&slots)[N]) {
+    for (const Slot& s : slots)
+        EXPECT_EQ(s.entry, s.slot + 1) << "slot " << s.slot;
+}
+
 TEST(ClientInterfaces, OperationsSitAtTheirSlots) {
     EXPECT_EQ(SlotOf(&IServiceInterfaceManager::GetInterface), 2);
     EXPECT_EQ(SlotOf(&IKivLogTrace::Trace), 2);
@@ -44,12 +57,7 @@ TEST(ClientInterfaces, RecordsHaveTheirWireSizes) {
     EXPECT_EQ(offsetof(PathPoint, length), 16u);
 }
 
-// The destructor takes the first two entries (complete and deleting), so slot n is entry n + 1.
 TEST(AppInterface, OperationsFollowTheDestructorInSlotOrder) {
-    struct Slot {
-        std::ptrdiff_t entry;
-        int slot;
-    };
     const Slot slots[] = {
         {SlotOf(&IApp::Sleep), 1},
         {SlotOf(&IApp::Init), 2},
@@ -81,8 +89,65 @@ TEST(AppInterface, OperationsFollowTheDestructorInSlotOrder) {
         {SlotOf(&IApp::GetFPS), 28},
         {SlotOf(&IApp::SetFPS), 29},
     };
-    for (const Slot& s : slots)
-        EXPECT_EQ(s.entry, s.slot + 1) << "slot " << s.slot;
+    ExpectAfterTheDestructor(slots);
+}
+
+TEST(CameraInterface, OperationsFollowTheDestructorInSlotOrder) {
+    const Slot slots[] = {
+        {SlotOf(&ICamera::GetRaster), 1},
+        {SlotOf(&ICamera::BeginRender), 2},
+        {SlotOf(&ICamera::Update), 3},
+        {SlotOf(&ICamera::EndRender), 4},
+        {SlotOf(&ICamera::ClearDepth), 5},
+        {SlotOf(&ICamera::RenderWorld), 6},
+        {SlotOf(&ICamera::RenderScreenTextures), 7},
+        {SlotOf(&ICamera::Reserved8), 8},
+        {SlotOf(&ICamera::AddText), 9},
+        {SlotOf(&ICamera::AddShadowText), 10},
+        {SlotOf(&ICamera::Reserved11), 11},
+        {SlotOf(&ICamera::RenderActor), 12},
+        {SlotOf(&ICamera::RenderWorldTexts), 13},
+        {SlotOf(&ICamera::SetProjection), 14},
+        {SlotOf(&ICamera::GetProjection), 15},
+        {SlotOf(&ICamera::SetPosition), 16},
+        {SlotOf(&ICamera::GetPosition), 17},
+        {SlotOf(&ICamera::LookAt), 18},
+        {SlotOf(&ICamera::GetDirection), 19},
+        {SlotOf(&ICamera::GetUp), 20},
+        {SlotOf(&ICamera::LookAtUp), 21},
+        {SlotOf(&ICamera::SetTopView), 22},
+        {SlotOf(&ICamera::GetTopViewSize), 23},
+        {SlotOf(&ICamera::SetTopViewSize), 24},
+        {SlotOf(&ICamera::MoveLocal), 25},
+        {SlotOf(&ICamera::Rotate), 26},
+        {SlotOf(&ICamera::RequestSaveMap), 27},
+        {SlotOf(&ICamera::SaveCutMapData), 28},
+        {SlotOf(&ICamera::IntersectRayPlane), 29},
+        {SlotOf(&ICamera::RenderNavMesh), 30},
+        {SlotOf(&ICamera::ShowNavCellIds), 31},
+        {SlotOf(&ICamera::GetPickRay), 32},
+        {SlotOf(&ICamera::ProjectRayOnLine), 33},
+        {SlotOf(&ICamera::ProjectRayOnPlane), 34},
+        {SlotOf(&ICamera::SetOrbit), 35},
+        {SlotOf(&ICamera::GetOrbit), 36},
+        {SlotOf(&ICamera::Follow), 37},
+        {SlotOf(&ICamera::SetZoomLimits), 38},
+        {SlotOf(&ICamera::ZoomIn), 39},
+        {SlotOf(&ICamera::ZoomOut), 40},
+        {SlotOf(&ICamera::Reserved41), 41},
+        {SlotOf(&ICamera::LoadConfig), 42},
+        {SlotOf(&ICamera::WorldToScreen), 43},
+    };
+    ExpectAfterTheDestructor(slots);
+}
+
+TEST(RasterInterface, OperationsFollowTheDestructorInSlotOrder) {
+    const Slot slots[] = {
+        {SlotOf(&IRaster::BeginRender), 1},
+        {SlotOf(&IRaster::EndRender), 2},
+        {SlotOf(&IRaster::ShowStats), 3},
+    };
+    ExpectAfterTheDestructor(slots);
 }
 
 // No destructor slot: slot n is entry n.
