@@ -1,21 +1,35 @@
 // Path queries on a terrain of about 100,000 triangles with pits and walls: the path model's query
-// (snap both ends, cell search, way-point reduction, the client's buffer of at most 32 points)
-// against Detour's findNearestPoly + findPath + findStraightPath on a Detour mesh made of the same
-// triangles, one polygon each. Also the time to build our mesh from those triangles.
+// (snap both ends, line of sight, cell search of at most 8000 pops, way-point reduction, the client's
+// buffer of at most 32 points) against Detour on a mesh of the same triangles, one polygon each, at
+// the same budget: findNearestPoly for both ends, a sliced findPath stopped after exactly 8000
+// iterations, findStraightPath; once as it is and once with a raycast tried first, as our query tries
+// the straight line first. The variants run back to back for each pair, in an order drawn anew for
+// every pair and round, and each pair's time is the median of its rounds. Also the memory of both
+// meshes, the peak resident memory of ours, and the time to build ours.
 
 #include <benchmark/benchmark.h>
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <new>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,9 +40,41 @@
 #include "tests/nav/ObstacleTerrain.h"
 #include "tests/nav/TerrainScene.h"
 
+// Every allocation of the program is counted, so that the memory a mesh keeps can be read off.
+namespace {
+std::atomic<size_t> g_liveBytes{0};
+
+// Out of line, so that the compiler does not pair a new-expression with free() and warn.
+[[gnu::noinline]] void* CountedAlloc(size_t size) {
+    void* p = std::malloc(size);
+    if (p)
+        g_liveBytes += malloc_usable_size(p);
+    return p;
+}
+
+[[gnu::noinline]] void CountedFree(void* p) {
+    if (!p)
+        return;
+    g_liveBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(size_t size) {
+    if (void* p = CountedAlloc(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
+
 namespace {
 
-constexpr size_t kQueries = 10000;
+size_t g_pairCount = 10000;  // --pairs=N runs fewer
+constexpr int kRounds = 3;
 constexpr int kQuads = 230;
 constexpr float kQuadSize = 64.0f;
 constexpr int kTilesPerSide = 2;  // a Detour tile indexes at most 65535 vertices and polygons
@@ -36,6 +82,22 @@ constexpr float kDetourCell = 1.0f;
 constexpr float kDetourHeightCell = 0.01f;
 constexpr int kMaxDetourPolys = 4096;
 constexpr int kMaxStraight = 32;
+constexpr int kSearchBudget = static_cast<int>(NavMesh::kMaxPops);
+const float kDistanceBounds[] = {500.0f, 1000.0f, 2000.0f, 3000.0f, FLT_MAX};
+
+void* DetourAlloc(size_t size, dtAllocHint) { return CountedAlloc(size); }
+
+// Resident memory figures of this process, in kB (VmRSS, VmHWM).
+size_t StatusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::strtoull(line.c_str() + std::strlen(key) + 1, nullptr, 10);
+    return 0;
+}
+
+// Starts a new peak of resident memory at the present size.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Detour works y-up: world (x, y, z) is Detour (x, z, y).
 void ToDetour(const NiPoint3& p, float* out) {
@@ -157,8 +219,11 @@ bool AddDetourTile(Detour& d, const navtest::HeightField& field, int tx, int ty,
     return dtStatusSucceed(d.mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr));
 }
 
-std::unique_ptr<Detour> BuildDetour(const navtest::HeightField& field,
-                                    const std::vector<navtest::Triangle>& triangles) {
+// Detour's mesh over the triangles; meshBytes receives what the mesh and its tiles keep, the query
+// (made afterwards) not included.
+std::unique_ptr<Detour> BuildDetour(const navtest::HeightField& field, const std::vector<navtest::Triangle>& triangles,
+                                    size_t& meshBytes) {
+    const size_t before = g_liveBytes;
     float minHeight = 1e30f, maxHeight = -1e30f;
     for (const navtest::Triangle& t : triangles) {
         for (const NiPoint3& p : {t.a, t.b, t.c}) {
@@ -183,20 +248,29 @@ std::unique_ptr<Detour> BuildDetour(const navtest::HeightField& field,
         for (int tx = 0; tx < kTilesPerSide; ++tx)
             if (!AddDetourTile(*d, field, tx, ty, n, minHeight, maxHeight))
                 return nullptr;
+    meshBytes = g_liveBytes - before;
     d->query = dtAllocNavMeshQuery();
     if (!d->query || dtStatusFailed(d->query->init(d->mesh, 65535)))
         return nullptr;
     return d;
 }
 
+// Our mesh, Detour's mesh and the pairs, with what each mesh keeps in memory.
 struct Scene {
-    Scene()
-        : field(navtest::ObstacleTerrain(kQuads, kQuadSize)),
-          triangles(field.Triangles()),
-          ours(std::make_unique<navtest::TestMesh>(triangles, navtest::SectorAround(triangles))),
-          queries(&ours->mesh),
-          detour(BuildDetour(field, triangles)) {
-        const std::vector<NiPoint3> points = navtest::PointsOnLargestComponent(ours->mesh, 2 * kQueries, 2024);
+    Scene() : field(navtest::ObstacleTerrain(kQuads, kQuadSize)), triangles(field.Triangles()) {
+        const size_t before = g_liveBytes;
+        ResetPeakResident();
+        const size_t residentBefore = StatusKb("VmRSS:");
+        ours = std::make_unique<navtest::TestMesh>(triangles, navtest::SectorAround(triangles));
+        oursPeakKb = StatusKb("VmHWM:") - residentBefore;
+        oursBytes = g_liveBytes - before;
+        queries.SetMesh(&ours->mesh);
+
+        const size_t detourBefore = g_liveBytes;
+        detour = BuildDetour(field, triangles, detourBytes);
+        detourQueryBytes = g_liveBytes - detourBefore - detourBytes;
+
+        const std::vector<NiPoint3> points = navtest::PointsOnLargestComponent(ours->mesh, 2 * g_pairCount, 2024);
         for (size_t i = 0; i + 1 < points.size(); i += 2)
             pairs.emplace_back(points[i], points[i + 1]);
     }
@@ -207,55 +281,71 @@ struct Scene {
     PathQueries queries;
     std::unique_ptr<Detour> detour;
     std::vector<std::pair<NiPoint3, NiPoint3>> pairs;
+    size_t oursBytes = 0;
+    size_t oursPeakKb = 0;
+    size_t detourBytes = 0;
+    size_t detourQueryBytes = 0;
+    size_t searchBytes = 0;
 };
 
-Scene& GetScene() {
-    static Scene scene;
-    return scene;
-}
-
-// Our query: the length of the path found, 0 when there is no route, -1 when it is refused for
-// needing more than 32 points.
-float OurPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points) {
+// What a query gave: the path length, 0 when there is no route within the budget, -1 when it is
+// refused for needing more than 32 points.
+float OurQuery(Scene& s, const NiPoint3& a, const NiPoint3& b) {
     PathPointList list;
-    points = 0;
     if (!s.queries.FindPathPoints(a, b, list))
         return -1.0f;
     if (list.count < 2)
         return 0.0f;
-    points = list.count;
     float length = 0.0f;
     for (uint32_t i = 0; i + 1 < list.count; ++i)
         length += list.points[i].length;
     return length;
 }
 
-// Detour's query: the length of the straight path, 0 when there is none or it ends short of b.
-float DetourPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& points) {
+template <bool kRaycastFirst>
+float DetourQuery(Scene& s, const NiPoint3& a, const NiPoint3& b) {
     Detour& d = *s.detour;
     const float extents[3] = {2.0f, 400.0f, 2.0f};
     float pa[3], pb[3], na[3], nb[3];
     ToDetour(a, pa);
     ToDetour(b, pb);
     dtPolyRef ra = 0, rb = 0;
-    points = 0;
     d.query->findNearestPoly(pa, extents, &d.filter, &ra, na);
     d.query->findNearestPoly(pb, extents, &d.filter, &rb, nb);
     if (!ra || !rb)
         return 0.0f;
+
     dtPolyRef path[kMaxDetourPolys];
-    int count = 0;
-    d.query->findPath(ra, rb, na, nb, &d.filter, path, &count, kMaxDetourPolys);
-    if (count == 0 || path[count - 1] != rb)
+    if (kRaycastFirst) {
+        dtRaycastHit hit{};
+        hit.path = path;
+        hit.maxPath = kMaxDetourPolys;
+        const dtStatus status = d.query->raycast(ra, na, nb, &d.filter, 0, &hit);
+        if (dtStatusSucceed(status) && hit.t == FLT_MAX && hit.pathCount > 0 && path[hit.pathCount - 1] == rb)
+            return dtVdist(na, nb);
+    }
+
+    int iterations = 0;
+    dtStatus status = d.query->initSlicedFindPath(ra, rb, na, nb, &d.filter);
+    if (dtStatusFailed(status))
         return 0.0f;
+    status = d.query->updateSlicedFindPath(kSearchBudget, &iterations);
+    if (!dtStatusSucceed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT))
+        return 0.0f;  // still searching after the budget, or no route
+    int count = 0;
+    status = d.query->finalizeSlicedFindPath(path, &count, kMaxDetourPolys);
+    if (dtStatusFailed(status) || count == 0 || path[count - 1] != rb || dtStatusDetail(status, DT_PARTIAL_RESULT))
+        return 0.0f;
+
     float straight[kMaxStraight * 3];
     unsigned char flags[kMaxStraight];
     dtPolyRef refs[kMaxStraight];
     int n = 0;
-    const dtStatus status = d.query->findStraightPath(na, nb, path, count, straight, flags, refs, &n, kMaxStraight);
-    if (dtStatusFailed(status) || n < 2 || (status & DT_BUFFER_TOO_SMALL))
+    status = d.query->findStraightPath(na, nb, path, count, straight, flags, refs, &n, kMaxStraight);
+    if (dtStatusFailed(status) || n < 2)
         return 0.0f;
-    points = static_cast<uint32_t>(n);
+    if (status & DT_BUFFER_TOO_SMALL)
+        return -1.0f;
     float length = 0.0f;
     for (int i = 0; i + 1 < n; ++i)
         length += dtVdist(&straight[i * 3], &straight[(i + 1) * 3]);
@@ -263,33 +353,137 @@ float DetourPathQuery(Scene& s, const NiPoint3& a, const NiPoint3& b, uint32_t& 
 }
 
 using Clock = std::chrono::steady_clock;
+using Query = float (*)(Scene&, const NiPoint3&, const NiPoint3&);
 
-// What each query of the timed runs gave: the path length (0 for none) and its own time.
-struct Outcome {
-    float length = 0.0f;
-    double seconds = 0.0;
+enum Variant { kOurs, kDetour, kDetourRay, kVariants };
+const Query kQueries[kVariants] = {OurQuery, DetourQuery<false>, DetourQuery<true>};
+const char* const kNames[kVariants] = {"path model", "Detour", "Detour + raycast"};
+
+// One pair's outcome per variant: the length (as the query gives it) and the median time.
+struct PairResult {
+    float length[kVariants] = {};
+    double seconds[kVariants] = {};
 };
-std::vector<Outcome> g_ours, g_detour;
 
-template <float (*Query)(Scene&, const NiPoint3&, const NiPoint3&, uint32_t&)>
-void RunQueries(benchmark::State& state, std::vector<Outcome>& outcomes) {
-    Scene& s = GetScene();
-    outcomes.assign(s.pairs.size(), Outcome{});
-    size_t i = 0;
-    uint32_t points = 0;
-    for (auto _ : state) {
-        const size_t k = i++ % s.pairs.size();
-        const auto start = Clock::now();
-        const float length = Query(s, s.pairs[k].first, s.pairs[k].second, points);
-        outcomes[k] = {length, std::chrono::duration<double>(Clock::now() - start).count()};
+std::vector<PairResult> RunPairs(Scene& s) {
+    std::vector<PairResult> results(s.pairs.size());
+    std::vector<std::array<double, kRounds>> times(s.pairs.size() * kVariants);
+    std::mt19937 rng(5);
+    std::array<int, kVariants> order = {kOurs, kDetour, kDetourRay};
+    // What the queries leave allocated: the open list and other search state (Detour's query allocates
+    // nothing after its set-up).
+    const size_t before = g_liveBytes;
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < s.pairs.size(); ++k) {
+            std::shuffle(order.begin(), order.end(), rng);
+            for (const int v : order) {
+                const auto start = Clock::now();
+                const float length = kQueries[v](s, s.pairs[k].first, s.pairs[k].second);
+                times[k * kVariants + v][round] = std::chrono::duration<double>(Clock::now() - start).count();
+                results[k].length[v] = length;
+            }
+        }
     }
+    s.searchBytes = g_liveBytes - before;
+    for (size_t k = 0; k < s.pairs.size(); ++k) {
+        for (int v = 0; v < kVariants; ++v) {
+            std::array<double, kRounds>& t = times[k * kVariants + v];
+            std::nth_element(t.begin(), t.begin() + kRounds / 2, t.end());
+            results[k].seconds[v] = t[kRounds / 2];
+        }
+    }
+    return results;
 }
 
-void PathModelQuery(benchmark::State& state) { RunQueries<OurPathQuery>(state, g_ours); }
-void DetourQuery(benchmark::State& state) { RunQueries<DetourPathQuery>(state, g_detour); }
+// Sums over the pairs that ours and one Detour variant both find.
+struct BothFound {
+    size_t pairs = 0;
+    double seconds[2] = {};
+    double length[2] = {};
+
+    void Add(const PairResult& r, int peer) {
+        if (!(r.length[kOurs] > 0.0f && r.length[peer] > 0.0f))
+            return;
+        ++pairs;
+        seconds[0] += r.seconds[kOurs];
+        seconds[1] += r.seconds[peer];
+        length[0] += r.length[kOurs];
+        length[1] += r.length[peer];
+    }
+};
+
+void PrintPairs(const Scene& s, const std::vector<PairResult>& results) {
+    std::printf(
+        "\nterrain: %zu triangles; %zu pairs on its largest linked part; each pair's time is the median of "
+        "%d interleaved rounds; budget %d pops (Detour: updateSlicedFindPath iterations)\n",
+        s.triangles.size(), s.pairs.size(), kRounds, kSearchBudget);
+    std::printf("time and length ratios are ours / Detour's; +ray: Detour with a raycast first\n\n");
+    std::printf("%-7s %6s | %-22s | %-24s | %-15s | %-22s | %-22s\n", "", "", "paths found", "us per query (all)",
+                "time ratio (all)", "both found, with +ray", "both found, with Detour");
+    std::printf("%-7s %6s | %6s %7s %7s | %7s %7s %8s | %7s %7s | %6s %7s %7s | %6s %7s %7s\n", "dist.", "pairs",
+                "ours", "Detour", "+ray", "ours", "Detour", "+ray", "Detour", "+ray", "pairs", "time", "length",
+                "pairs", "time", "length");
+    for (const float bound : kDistanceBounds) {
+        size_t pairs = 0, found[kVariants] = {};
+        double total[kVariants] = {};
+        BothFound withRay, withPlain;
+        for (size_t k = 0; k < results.size(); ++k) {
+            if (!((s.pairs[k].second - s.pairs[k].first).Length() < bound))
+                continue;
+            const PairResult& r = results[k];
+            ++pairs;
+            for (int v = 0; v < kVariants; ++v) {
+                found[v] += r.length[v] > 0.0f;
+                total[v] += r.seconds[v];
+            }
+            withRay.Add(r, kDetourRay);
+            withPlain.Add(r, kDetour);
+        }
+        if (pairs == 0)
+            continue;
+        char label[16];
+        if (bound == FLT_MAX)
+            std::snprintf(label, sizeof(label), "all");
+        else
+            std::snprintf(label, sizeof(label), "< %.0f", bound);
+        const double n = static_cast<double>(pairs);
+        const auto ratio = [](double a, double b) { return b > 0.0 ? a / b : 0.0; };
+        std::printf(
+            "%-7s %6zu | %6zu %7zu %7zu | %7.1f %7.1f %8.1f | %7.3f %7.3f | %6zu %7.3f %7.3f | %6zu %7.3f %7.3f\n",
+            label, pairs, found[kOurs], found[kDetour], found[kDetourRay], total[kOurs] / n * 1e6,
+            total[kDetour] / n * 1e6, total[kDetourRay] / n * 1e6, ratio(total[kOurs], total[kDetour]),
+            ratio(total[kOurs], total[kDetourRay]), withRay.pairs, ratio(withRay.seconds[0], withRay.seconds[1]),
+            ratio(withRay.length[0], withRay.length[1]), withPlain.pairs,
+            ratio(withPlain.seconds[0], withPlain.seconds[1]), ratio(withPlain.length[0], withPlain.length[1]));
+    }
+    size_t refused[kVariants] = {};
+    for (const PairResult& r : results)
+        for (int v = 0; v < kVariants; ++v)
+            refused[v] += r.length[v] < 0.0f;
+    std::printf(
+        "refused for more than 32 points: ours %zu, Detour %zu, +ray %zu; the others not found have no route "
+        "within the budget\n",
+        refused[kOurs], refused[kDetour], refused[kDetourRay]);
+    std::printf("target: time ratio with +ray on the pairs both find (all) <= 1.0\n");
+}
+
+void PrintMemory(const Scene& s) {
+    const double triangles = static_cast<double>(s.triangles.size());
+    const auto perTriangle = [&](size_t bytes) { return static_cast<double>(bytes) / triangles; };
+    std::printf(
+        "\nmemory per triangle: path model mesh, grid and links %.1f bytes (target <= 150), %.1f with the "
+        "search state the queries left; Detour tiles and mesh %.1f bytes, %.1f with its query and its "
+        "65535-node pool\n",
+        perTriangle(s.oursBytes), perTriangle(s.oursBytes + s.searchBytes), perTriangle(s.detourBytes),
+        perTriangle(s.detourBytes + s.detourQueryBytes));
+    std::printf("peak resident memory of the path model's mesh build: %.1f kB per 1,000 navigation triangles\n",
+                static_cast<double>(s.oursPeakKb) / (triangles / 1000.0));
+}
+
+Scene* g_scene = nullptr;
 
 void MeshBuild(benchmark::State& state) {
-    Scene& s = GetScene();
+    Scene& s = *g_scene;
     const GFX::Rect2D sector = navtest::SectorAround(s.triangles);
     for (auto _ : state) {
         navtest::TestMesh mesh(s.triangles, sector);
@@ -313,81 +507,26 @@ void PathModelSetTerrain(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles.size());
 }
 
-BENCHMARK(PathModelQuery)->Iterations(kQueries)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DetourQuery)->Iterations(kQueries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MeshBuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PathModelSetTerrain)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
-// Success counts and path lengths of the timed runs.
-void PrintSummary(const SummaryReporter& reporter) {
-    Scene& s = GetScene();
-    size_t ours = 0, oursRefused = 0, detour = 0, both = 0;
-    double oursLength = 0.0, detourLength = 0.0, oursBothTime = 0.0, detourBothTime = 0.0;
-    for (size_t k = 0; k < g_ours.size() && k < g_detour.size(); ++k) {
-        const Outcome& o = g_ours[k];
-        const Outcome& d = g_detour[k];
-        ours += o.length > 0.0f;
-        oursRefused += o.length < 0.0f;
-        detour += d.length > 0.0f;
-        if (o.length > 0.0f && d.length > 0.0f) {
-            ++both;
-            oursLength += o.length;
-            detourLength += d.length;
-            oursBothTime += o.seconds;
-            detourBothTime += d.seconds;
-        }
-    }
-    const auto time = [&](const char* name) {
-        auto it = reporter.seconds.find(name);
-        return it == reporter.seconds.end() ? 0.0 : it->second * 1e6;
-    };
-    const double o = time("PathModelQuery/iterations:10000");
-    const double d = time("DetourQuery/iterations:10000");
-    std::printf("\nterrain: %zu triangles, %zu query pairs on its largest linked part\n", s.triangles.size(),
-                s.pairs.size());
-    std::printf(
-        "path model query: %.2f us per query, path found for %zu of %zu, %zu refused for more than 32 "
-        "way points, the rest: no route within the search's 8000 pops\n",
-        o, ours, s.pairs.size(), oursRefused);
-    std::printf(
-        "Detour query:     %.2f us per query, path found for %zu of %zu (the rest: more than 32 straight-path "
-        "points or a partial path)\n",
-        d, detour, s.pairs.size());
-    std::printf("time ratio (path model / Detour): %.3f (target <= 1.0)\n", d > 0.0 ? o / d : 0.0);
-    if (both > 0) {
-        std::printf(
-            "over the %zu pairs both found: path model %.2f us, Detour %.2f us per query, time ratio %.3f, "
-            "path length ratio (path model / Detour) %.3f\n",
-            both, oursBothTime / both * 1e6, detourBothTime / both * 1e6, oursBothTime / detourBothTime,
-            oursLength / detourLength);
-    }
-    std::printf("mesh build (cells, grid, links) for that terrain: %.1f ms\n", time("MeshBuild/iterations:3") / 1000.0);
-    std::printf("path model SetTerrain on one shape of 180 x 180 quads: %.1f ms\n",
-                time("PathModelSetTerrain/iterations:3") / 1000.0);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (!GetScene().detour) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--pairs=", 8) == 0)
+            g_pairCount = std::strtoull(argv[i] + 8, nullptr, 10);
+    dtAllocSetCustom(DetourAlloc, CountedFree);
+    Scene scene;
+    if (!scene.detour) {
         std::fprintf(stderr, "bench_nav: the Detour mesh could not be built\n");
         return 1;
     }
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSummary(reporter);
+    g_scene = &scene;
+    benchmark::RunSpecifiedBenchmarks();
+    PrintPairs(scene, RunPairs(scene));
+    PrintMemory(scene);
     benchmark::Shutdown();
     return 0;
 }
