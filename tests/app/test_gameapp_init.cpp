@@ -164,7 +164,8 @@ TEST_F(RunningLibrary, WorkPathAtADriveRootEndsInTwoSeparators) {
 }
 
 TEST_F(RunningLibrary, MissingSpriteIsNoFailure) {
-    d3dxtest::FailNextCreations(d3dxtest::Creation::Sprite, 1);
+    // The canvas's UI renderer makes its own sprite first; neither is there.
+    d3dxtest::FailNextCreations(d3dxtest::Creation::Sprite, 2);
     EXPECT_NE(Start(), nullptr);
     EXPECT_EQ(app_->GetSprite(), nullptr);
 }
