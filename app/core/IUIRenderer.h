@@ -87,8 +87,10 @@ public:
     virtual int32_t GetTextureWidth(int32_t texture) = 0;
     // A texel's alpha as a fraction of its format's greatest alpha, at texel (x, y).
     virtual float GetPixelValue(int32_t texture, int32_t x, int32_t y) = 0;
-    // One texel at (x, y): 32-bit texels as 0xRRGGBB00, palette entries as 0xRRGGBBAA, compressed
-    // texels as 0xAABBGGRR, 16-bit texels as 0xFF010100 when non-zero and 0xFF000000 when zero.
+    // One texel at (x, y) from the texture's top-left: 32-bit texels (bytes red, green, blue,
+    // alpha) as their little-endian word shifted left by 8 bits, palette entries as 0xRRGGBBAA,
+    // compressed texels as 0xAABBGGRR, 16-bit texels as 0xFF010100 when not zero and 0xFF000000
+    // when zero; 0 outside the texture or its draw rectangle's size.
     virtual uint32_t GetPixel(int32_t texture, int32_t x, int32_t y) = 0;
 
     // ---- Reserved (slots 17 to 19): do nothing ----
