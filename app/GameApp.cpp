@@ -105,6 +105,7 @@ void GameApp::Release() {
     font_ = nullptr;
     // A camera the client no longer holds goes with its entry.
     cameras_.clear();
+    worlds_.clear();
 
     delete shadowManager_;
     shadowManager_ = nullptr;

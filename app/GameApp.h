@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "app/Win32Dll.h"
 #include "app/core/AppContext.h"
 #include "app/core/AppFacts.h"
 #include "app/core/IApp.h"
@@ -21,6 +22,7 @@
 #include "render/Canvas.h"
 #include "render/RasterTexture.h"
 #include "render/RasterWindow.h"
+#include "world/World.h"
 
 class ModelMgr;
 class ShaderSetup;
@@ -64,8 +66,8 @@ public:
     bool LoadDll(const char* name) override;
     bool FreeDll(const char* name) override;
     uint32_t GetTriangleCount() override;
-    int32_t GetFPS() override { return fps_; }
-    void SetFPS(int32_t fps) override { fps_ = fps; }
+    int32_t GetFPS() override;
+    void SetFPS(int32_t fps) override;
 
     // Null when IApp::Init loaded no font.
     ShadowManager* GetShadowManager() const { return shadowManager_; }
@@ -89,8 +91,8 @@ private:
     static bool DeviceResetCallback(bool beforeReset, void* app);
     static bool DeviceLostCallback(void* app);
 
-    // Declared so that destruction releases the canvas, the font, the cameras, the render targets,
-    // the window raster and the renderer, in that order.
+    // Declared so that destruction releases the plug-in libraries, the canvas, the font, the worlds,
+    // the cameras, the render targets, the window raster and the renderer, in that order.
     ShaderSetup* shaderSetup_ = nullptr;
     NiDX9RendererPtr renderer_;
     uint32_t width_ = 0;
@@ -99,10 +101,12 @@ private:
     HWND window_ = nullptr;
     // One reference to each, ordered by address.
     std::set<RasterTexturePtr> renderTargets_;
-    // Names compared byte by byte.
+    // Names compared byte by byte, in both maps.
     std::map<std::string, CameraPtr> cameras_;
+    std::map<std::string, WorldPtr> worlds_;
     NiFontPtr font_;
     CanvasPtr canvas_;
+    std::map<std::string, Win32DllPtr> plugins_;
     ShadowManager* shadowManager_ = nullptr;
     ModelMgr* modelMgr_ = nullptr;
     ID3DXSprite* sprite_ = nullptr;

@@ -1,5 +1,7 @@
 // The frame bracket, window resizes and the device's loss and recovery.
 
+#include <vector>
+
 #include "app/GameApp.h"
 #include "render/Canvas.h"
 
@@ -74,6 +76,13 @@ bool GameApp::OnDeviceReset(bool beforeReset) {
 bool GameApp::OnDeviceRestored() {
     if (!IsDeviceLost())
         return true;
+    // Held while they are told, in map order, in case one of them changes the map.
+    std::vector<WorldPtr> worlds;
+    worlds.reserve(worlds_.size());
+    for (const auto& entry : worlds_)
+        worlds.push_back(entry.second);
+    for (const WorldPtr& world : worlds)
+        world->OnDeviceReset();
     if (sprite_)
         sprite_->OnResetDevice();
     AppFacts::SetDeviceLost(false);

@@ -1,5 +1,4 @@
-// The named cameras, worlds, render targets and plug-in libraries. Worlds cannot be made yet, so
-// every world lookup finds nothing and every world creation makes nothing.
+// The named cameras and the render targets.
 
 #include "app/GameApp.h"
 
@@ -50,16 +49,3 @@ void GameApp::DestroyCamera(ICamera* camera) {
         }
     }
 }
-
-IWorld* GameApp::CreateWorld(const char*) { return nullptr; }
-
-IWorld* GameApp::GetWorld(const char*) { return nullptr; }
-
-void GameApp::DestroyWorld(IWorld*) {}
-
-bool GameApp::LoadDll(const char*) { return false; }
-
-// Freeing what is not loaded is harmless.
-bool GameApp::FreeDll(const char*) { return true; }
-
-uint32_t GameApp::GetTriangleCount() { return 0; }

@@ -1,0 +1,58 @@
+#pragma once
+// Pieces the world tests share: actors that record what their world asks of them, and the test's
+// way of filing them into a world's layers until the world makes actors of its own.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "actors/PetActorInternal.h"
+#include "world/World.h"
+
+enum class Layer { Main, Toggle, Overlay };
+
+// Files actors into a world's layers as the world's own creation does: the node named after the
+// actor and attached under the layer's node (the main layer's under the actor node).
+class WorldTestAccess {
+public:
+    static void File(World& world, Layer layer, PetActorInternal* actor, const char* name);
+    // Takes the actor of that name out of its layer and its node; nothing when it is not filed.
+    static void Unfile(World& world, Layer layer, const char* name);
+    static size_t Count(World& world, Layer layer);
+
+private:
+    static World::ActorLayer& LayerOf(World& world, Layer layer);
+    static NiNode* NodeOf(World& world, Layer layer);
+};
+
+namespace worldtest {
+
+// An actor that appends "tick <name>" and "reset <name>" to a shared log, runs an optional step in its
+// tick, and counts its own destruction.
+class RecordingActor : public PetActorInternal {
+public:
+    RecordingActor(std::vector<std::string>* log, int* destroyed = nullptr) : log_(log), destroyed_(destroyed) {}
+    ~RecordingActor() override {
+        if (destroyed_)
+            ++*destroyed_;
+    }
+
+    void TickByWorld(float step) override {
+        log_->push_back("tick " + std::string(GetName()));
+        lastStep = step;
+        if (onTick)
+            onTick();
+    }
+    void OnDeviceReset() override { log_->push_back("reset " + std::string(GetName())); }
+
+    std::function<void()> onTick;
+    float lastStep = 0.0f;
+
+private:
+    std::vector<std::string>* log_;
+    int* destroyed_;
+};
+
+NiSmartPointer(RecordingActor);
+
+}  // namespace worldtest
