@@ -11,6 +11,7 @@
 #include "platform/engine/core/NiFixedString.h"
 #include "platform/engine/core/NiInit.h"
 #include "platform/engine/images/NiDevImageConverter.h"
+#include "platform/engine/images/NiPNGReader.h"
 #include "platform/engine/math/NiPoint3.h"
 #include "platform/engine/renderer/NiDX9Renderer.h"
 #include "platform/engine/renderer/NiDX9RendererTestHooks.h"
@@ -22,37 +23,21 @@
 #include "platform/engine/scene/NiWireframeProperty.h"
 #include "platform/engine/scene/NiZBufferProperty.h"
 #include "platform/win/HostWindow.h"
+#include "tests/files/AssetFiles.h"
 #include "tests/support/TempDataFolder.h"
 
 namespace {
 
 const NiPoint3 kUp(0.0f, 0.0f, 1.0f);
 
-// An uncompressed 32-bit TGA of one colour, bytes B, G, R, A.
-std::string SolidTga(unsigned int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    std::string file(18, '\0');
-    file[2] = 2;
-    file[12] = static_cast<char>(side & 0xFF);
-    file[13] = static_cast<char>(side >> 8);
-    file[14] = static_cast<char>(side & 0xFF);
-    file[15] = static_cast<char>(side >> 8);
-    file[16] = 32;
-    file[17] = 8;
-    for (unsigned int i = 0; i < side * side; ++i) {
-        file.push_back(static_cast<char>(b));
-        file.push_back(static_cast<char>(g));
-        file.push_back(static_cast<char>(r));
-        file.push_back(static_cast<char>(a));
-    }
-    return file;
-}
-
 class ShadowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         NiInit();
-        NiImageConverter::SetImageConverter(NiPointer<NiDevImageConverter>(new NiDevImageConverter));
-        texture_ = folder_.WriteFile("shadow.tga", SolidTga(4, 0, 0, 0, 255)).string();
+        NiPointer<NiDevImageConverter> converter = new NiDevImageConverter;
+        converter->AddReader(new NiPNGReader);
+        NiImageConverter::SetImageConverter(converter);
+        texture_ = folder_.WriteFile("shadow.png", restest::Png(4, 4, 0, 0, 0, 255)).string();
     }
     void TearDown() override {
         manager_.Clear();
@@ -87,7 +72,7 @@ TEST_F(ShadowManagerTest, IsTheProcessWideManagerWhileItLives) {
 }
 
 TEST_F(ShadowManagerTest, InitCodesAndTheSharedQuad) {
-    EXPECT_EQ(Init((folder_.HostPath() / "missing.tga").c_str()), 5u);
+    EXPECT_EQ(Init((folder_.HostPath() / "missing.png").c_str()), 5u);
     EXPECT_EQ(manager_.GetSharedQuad(), nullptr);
     EXPECT_EQ(Init(texture_.c_str(), NiPoint3(0.0f, 0.0f, 2.0f)), 1u);
     EXPECT_EQ(Init(texture_.c_str(), kUp, 0.0f), 1u);

@@ -67,7 +67,7 @@ void ClientProgram::TearDown() {
 
 IRaster* ClientProgram::Start(bool withFont) {
     if (withFont)
-        std::filesystem::copy_file(PET_HELP_FONT, folder_.HostPath("data/help.nff"));
+        CopyHelpFont();
     lib_.initSys();
     app_ = lib_.getSys();
     if (!app_)
@@ -75,5 +75,7 @@ IRaster* ClientProgram::Start(bool withFont) {
     app_->SetDataPath("data\\");
     return app_->Init(window_, 0, 0);
 }
+
+void ClientProgram::CopyHelpFont() { std::filesystem::copy_file(PET_HELP_FONT, folder_.HostPath("data/help.nff")); }
 
 }  // namespace clienttest

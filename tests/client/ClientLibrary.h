@@ -36,6 +36,8 @@ protected:
 
     // InitSys, SetDataPath("data\\"), Init on the window; the font is copied in first when asked.
     IRaster* Start(bool withFont = true);
+    // The engine font as "data\\help.nff".
+    void CopyHelpFont();
 
     const EngineLibrary& lib_ = EngineLibrary::Get();
     pettest::TempDataFolder folder_;

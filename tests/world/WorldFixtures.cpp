@@ -40,3 +40,21 @@ void WorldTestAccess::Unfile(World& world, Layer layer, const char* name) {
 }
 
 size_t WorldTestAccess::Count(World& world, Layer layer) { return LayerOf(world, layer).size(); }
+
+namespace worldtest {
+
+std::string SolidTga(unsigned int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::string file(18, '\0');
+    file[2] = 2;  // true colour, uncompressed
+    file[12] = static_cast<char>(side & 0xFF);
+    file[13] = static_cast<char>(side >> 8);
+    file[14] = static_cast<char>(side & 0xFF);
+    file[15] = static_cast<char>(side >> 8);
+    file[16] = 32;
+    file[17] = 8;  // eight alpha bits
+    for (unsigned int i = 0; i < side * side; ++i)
+        file += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r), static_cast<char>(a)};
+    return file;
+}
+
+}  // namespace worldtest

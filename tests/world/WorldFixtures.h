@@ -2,6 +2,7 @@
 // Pieces the world tests share: actors that record what their world asks of them, and the test's
 // way of filing them into a world's layers until the world makes actors of its own.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,5 +55,8 @@ private:
 };
 
 NiSmartPointer(RecordingActor);
+
+// An uncompressed 32-bit TGA file, side x side texels of one colour.
+std::string SolidTga(unsigned int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
 }  // namespace worldtest
