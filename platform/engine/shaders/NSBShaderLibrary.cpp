@@ -104,7 +104,7 @@ bool NSBShaderLibrary::Create(int directoryCount, const char* const* directories
             continue;
         NiShaderFileWalk(directories[i], recurse, ".nsb",
                          [created](const std::string& path) { created->LoadNSBFile(path); });
-        for (const NiD3DShaderPtr& shader : NSFShaderParser::TakeParsedShaders(directories[i]))
+        for (const NiD3DShaderPtr& shader : NSFShaderParser::TakeParsedShaders(directories[i], recurse))
             created->InsertShader(shader);
     }
     if (created->GetShaderCount() == 0) {

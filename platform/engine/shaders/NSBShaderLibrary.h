@@ -12,8 +12,9 @@ class NSBShaderLibrary : public NiShaderLibrary {
 public:
     static constexpr uint32_t CURRENT_VERSION = 1;
 
-    // A library of the folders' shaders (each file read through the engine's file factory; a
-    // malformed file adds nothing). Null library and false when no shader was found.
+    // A library of the folders' shaders: their NSB files and the NSF shaders parsed from them,
+    // with recurse those of their subfolders too (each file read through the engine's file
+    // factory; a malformed file adds nothing). Null library and false when no shader was found.
     static bool Create(int directoryCount, const char* const* directories, bool recurse, NSBShaderLibrary*& library);
 
     // The shaders of one NSB file's bytes; false (and none) when the bytes are malformed.

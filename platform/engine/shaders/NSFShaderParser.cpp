@@ -57,29 +57,39 @@ constexpr StateName kStageStates[] = {
     {"CONSTANT", D3DTSS_CONSTANT},
 };
 
-// Splits the text into words; "{", "}" and "=" are words of their own; comments are dropped.
-std::vector<std::string> Tokenize(const std::string& text) {
-    std::vector<std::string> words;
+bool IsDelimiter(char c) {
+    // Not strchr over a set: it finds the set's terminator for a NUL byte.
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '{' || c == '}' || c == '=';
+}
+
+bool IsCommentAt(const std::string& text, size_t i) {
+    return text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/';
+}
+
+// Splits the text into words; "{", "}" and "=" are words of their own; comments are dropped. False
+// for a word holding a NUL byte: every comparison below would read it as its part before the NUL.
+bool Tokenize(const std::string& text, std::vector<std::string>& words) {
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+        if (IsCommentAt(text, i)) {
             while (i < text.size() && text[i] != '\n')
                 ++i;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
         } else if (c == '{' || c == '}' || c == '=') {
             words.emplace_back(1, c);
             ++i;
+        } else if (IsDelimiter(c)) {
+            ++i;
         } else {
             const size_t start = i;
-            while (i < text.size() && !std::strchr(" \t\r\n{}=", text[i]) &&
-                   !(text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/'))
+            while (i < text.size() && !IsDelimiter(text[i]) && !IsCommentAt(text, i))
                 ++i;
             words.push_back(text.substr(start, i - start));
+            if (words.back().find('\0') != std::string::npos)
+                return false;
         }
     }
-    return words;
+    return true;
 }
 
 // A state by name (with or without its D3DRS_ or D3DTSS_ prefix) or by number.
@@ -154,7 +164,9 @@ std::string FolderKey(std::string path, bool isFile) {
 
 bool NSFShaderParser::ParseText(const std::string& text, std::vector<NiD3DShaderPtr>& shaders) {
     std::vector<NiD3DShaderPtr> parsed;
-    const std::vector<std::string> words = Tokenize(text);
+    std::vector<std::string> words;
+    if (!Tokenize(text, words))
+        return false;
     size_t i = 0;
     const auto next = [&](std::string& word) {
         if (i >= words.size())
@@ -220,12 +232,12 @@ unsigned int NSFShaderParser::ParseDirectory(const char* directory, bool recurse
     return count;
 }
 
-std::vector<NiD3DShaderPtr> NSFShaderParser::TakeParsedShaders(const std::string& directory) {
+std::vector<NiD3DShaderPtr> NSFShaderParser::TakeParsedShaders(const std::string& directory, bool recurse) {
     const std::string key = FolderKey(directory, false);
     std::vector<NiD3DShaderPtr> taken;
     std::lock_guard<std::mutex> lock(g_kLock);
     for (auto it = g_kParsed.begin(); it != g_kParsed.end();) {
-        if (it->m_kFolder.compare(0, key.size(), key) == 0) {
+        if (recurse ? it->m_kFolder.compare(0, key.size(), key) == 0 : it->m_kFolder == key) {
             taken.push_back(it->m_spShader);
             it = g_kParsed.erase(it);
         } else {

@@ -25,8 +25,9 @@ public:
     // The shaders of one NSF text; false (and none) at the first error.
     static bool ParseText(const std::string& text, std::vector<NiD3DShaderPtr>& shaders);
 
-    // Takes the waiting shaders parsed from files under the folder (the folder itself or below it).
-    static std::vector<NiD3DShaderPtr> TakeParsedShaders(const std::string& directory);
+    // Takes the waiting shaders parsed from files of the folder itself, and with recurse of its
+    // subfolders too.
+    static std::vector<NiD3DShaderPtr> TakeParsedShaders(const std::string& directory, bool recurse);
     // Drops every waiting shader.
     static void ReleaseParsedShaders();
 };

@@ -100,6 +100,24 @@ TEST(ShaderText, RefusesMalformedTextWholly) {
         EXPECT_FALSE(NSFShaderParser::ParseText(text, shaders));
         EXPECT_TRUE(shaders.empty());
     }
+    // A NUL byte is no delimiter: it belongs to its word, which then names nothing, alone or at
+    // the end of a word that would read as valid up to it.
+    using namespace std::string_literals;
+    const std::string nulCases[] = {
+        "\0"s,
+        "NSFShader A { }\0"s,
+        "NSFShader\0 A { }"s,
+        "NSFShader A\0B { }"s,
+        "NSFShader A { RenderState ZENABLE\0 = 1 }"s,
+        "NSFShader A { RenderState ZENABLE = 1\0 }"s,
+        "NSFShader A { Stage 0\0 COLOROP = 1 }"s,
+    };
+    for (size_t i = 0; i < std::size(nulCases); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<NiD3DShaderPtr> shaders;
+        EXPECT_FALSE(NSFShaderParser::ParseText(nulCases[i], shaders));
+        EXPECT_TRUE(shaders.empty());
+    }
     std::vector<NiD3DShaderPtr> none;
     EXPECT_TRUE(NSFShaderParser::ParseText("// nothing but a comment\n", none));
     EXPECT_TRUE(none.empty());
@@ -175,8 +193,32 @@ TEST_F(ShaderFolder, ParsesAndLoadsTheFolderAndItsSubfoldersThroughTheFactory) {
 TEST_F(ShaderFolder, WithoutRecursionOnlyTheFolderItselfCounts) {
     folder_.WriteFile("Shader/top.nsf", "NSFShader Top { }");
     folder_.WriteFile("Shader/sub/below.nsf", "NSFShader Below { }");
+    folder_.WriteFile("Shader/sub/deeper.nsb", NsbBytes({MakeShader("Deeper", 1)}));
+    std::string shaderFolder = folder_.WindowsPath("Shader");
+    EXPECT_EQ(NSFShaderParser::ParseDirectory(shaderFolder.c_str(), false), 1u);
+    EXPECT_EQ(NSFShaderParser::ParseDirectory(shaderFolder.c_str(), true), 2u);
+
+    // A library made without recursion takes the folder's own parsed shaders, not its subfolders'.
+    char* directories[] = {shaderFolder.data()};
+    NSBShaderLibrary* flat = nullptr;
+    ASSERT_TRUE(NSBShaderLibrary::Create(1, directories, false, flat));
+    NSBShaderLibraryPtr flatLibrary = flat;
+    EXPECT_EQ(flatLibrary->GetShaderCount(), 1u);
+    EXPECT_NE(flatLibrary->GetShader("Top"), nullptr);
+    EXPECT_EQ(flatLibrary->GetShader("Below"), nullptr);
+    EXPECT_EQ(flatLibrary->GetShader("Deeper"), nullptr);
+    NSBShaderLibrary* deep = nullptr;
+    ASSERT_TRUE(NSBShaderLibrary::Create(1, directories, true, deep));
+    NSBShaderLibraryPtr deepLibrary = deep;
+    EXPECT_NE(deepLibrary->GetShader("Below"), nullptr);
+    EXPECT_NE(deepLibrary->GetShader("Deeper"), nullptr);
+}
+
+TEST_F(ShaderFolder, AFileWithANulByteAddsNothingAndSparesTheOthers) {
+    using namespace std::string_literals;
+    folder_.WriteFile("Shader/good.nsf", "NSFShader Good { }");
+    folder_.WriteFile("Shader/nul.nsf", "NSFShader Bad {\0}"s);
     EXPECT_EQ(NSFShaderParser::ParseDirectory(folder_.WindowsPath("Shader").c_str(), false), 1u);
-    EXPECT_EQ(NSFShaderParser::ParseDirectory(folder_.WindowsPath("Shader").c_str(), true), 2u);
 }
 
 TEST_F(ShaderFolder, MissingOrEmptyFoldersAreSilent) {
@@ -228,6 +270,6 @@ TEST_F(ShaderFolder, EngineShutdownForgetsEverythingTheFactoriesHeld) {
         EXPECT_EQ(NiShaderFactory::GetLibraryCount(), 0u);
         EXPECT_TRUE(NiD3DShaderProgramFactory::GetProgramDirectories().empty());
         EXPECT_EQ(NiShaderFactory::RunParser(nullptr, shaderFolder.c_str(), true), 0u);
-        EXPECT_TRUE(NSFShaderParser::TakeParsedShaders(shaderFolder).empty());
+        EXPECT_TRUE(NSFShaderParser::TakeParsedShaders(shaderFolder, true).empty());
     }
 }
