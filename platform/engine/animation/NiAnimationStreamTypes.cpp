@@ -5,6 +5,7 @@
 #include "platform/engine/animation/NiTransformController.h"
 #include "platform/engine/scene/NiAVObject.h"
 #include "platform/engine/skin/NiSkinInstance.h"
+#include "platform/engine/stream/NiAnimationKeyRules.h"
 #include "platform/engine/stream/NiStream.h"
 #include "platform/engine/stream/NiStreamTypes.h"
 
@@ -47,6 +48,9 @@ bool LoadInterpolator(NiStream& stream, NiTransformInterpolator* interpolator) {
         if (!stream.Read(key.m_fTime) || !stream.Read(key.m_fValue))
             return false;
     }
+    // Keys that the interpolator would sort into an order of its own are refused as a KF file's are.
+    if (!NiKeyTimesInOrder(positions) || !NiKeyTimesInOrder(rotations) || !NiKeyTimesInOrder(scales))
+        return Fail(stream);
     interpolator->SetPosKeys(std::move(positions));
     interpolator->SetRotKeys(std::move(rotations));
     interpolator->SetScaleKeys(std::move(scales));
@@ -131,7 +135,7 @@ bool LoadSequence(NiStream& stream, NiControllerSequence* sequence) {
     if (!stream.ReadFixedString(name) || !stream.Read(cycle) || !stream.Read(frequency) || !stream.Read(begin) ||
         !stream.Read(end))
         return false;
-    if (cycle > NiTimeController::CLAMP)
+    if (cycle > NiTimeController::CLAMP || !NiSequenceTimingIsValid(frequency, begin, end))
         return Fail(stream);
     sequence->SetName(name);
     sequence->SetCycleType(NiTimeController::CycleType(cycle));
@@ -146,6 +150,8 @@ bool LoadSequence(NiStream& stream, NiControllerSequence* sequence) {
             return false;
         sequence->AddTextKey(time, text);
     }
+    if (!NiKeyTimesInOrder(sequence->GetTextKeys()))
+        return Fail(stream);
     if (!stream.ReadCount(tracks, 8))
         return false;
     for (uint32_t i = 0; i < tracks; ++i) {

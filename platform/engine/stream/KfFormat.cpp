@@ -1,8 +1,7 @@
 #include "platform/engine/stream/KfFormat.h"
 
+#include "platform/engine/stream/NiAnimationKeyRules.h"
 #include "platform/engine/stream/NiStreamIO.h"
-
-#include <cmath>
 
 namespace KfFormat {
 
@@ -22,13 +21,13 @@ bool ReadKeys(NiStreamReader& in, std::vector<Key>& keys, size_t keyBytes, ReadV
     if (!in.ReadCount(count, keyBytes))
         return false;
     keys.resize(count);
-    float last = -INFINITY;
     for (Key& key : keys) {
-        if (!in.Read(key.m_fTime) || !readValue(key) || !(key.m_fTime >= last)) {
-            in.Fail();
+        if (!in.Read(key.m_fTime) || !readValue(key))
             return false;
-        }
-        last = key.m_fTime;
+    }
+    if (!NiKeyTimesInOrder(keys)) {
+        in.Fail();
+        return false;
     }
     return true;
 }
@@ -47,9 +46,7 @@ bool ReadSequenceRecord(NiStreamReader& in, Sequence& sequence) {
     sequence.m_eCycleType = CycleType(cycle);
     if (!in.Read(sequence.m_fFrequency) || !in.Read(sequence.m_fBeginTime) || !in.Read(sequence.m_fEndTime))
         return false;
-    if (!std::isfinite(sequence.m_fFrequency) || !(sequence.m_fFrequency > 0.0f) ||
-        !std::isfinite(sequence.m_fBeginTime) || !std::isfinite(sequence.m_fEndTime) ||
-        sequence.m_fBeginTime > sequence.m_fEndTime)
+    if (!NiSequenceTimingIsValid(sequence.m_fFrequency, sequence.m_fBeginTime, sequence.m_fEndTime))
         return false;
 
     if (!ReadKeys(in, sequence.m_kTextKeys, kMinTextKey, [&](TextKey& k) { return in.ReadString(k.m_kText); }))

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -211,4 +212,59 @@ TEST_F(AnimStream, FileListingASubtreeButNotItsTreeIsRefused) {
     ASSERT_TRUE(save.Save(folder_.WindowsPath("both.nif").c_str()));
     EXPECT_TRUE(load.Load(folder_.WindowsPath("both.nif").c_str()));
     EXPECT_EQ(load.GetObjectCount(), 2u);
+}
+
+// Key times and a sequence's timing as the KF reader takes them: a saved interpolator and sequence
+// with one value of the bytes replaced, each value written once in the file.
+TEST_F(AnimStream, KeysAndTimingAreRefusedAsTheKfReaderRefusesThem) {
+    NiTransformInterpolatorPtr interpolator = new NiTransformInterpolator;
+    interpolator->SetPosKeys({{0.3125f, NiPoint3(1, 2, 3)}, {0.5625f, NiPoint3(4, 5, 6)}});
+    interpolator->SetRotKeys({{0.6875f, NiQuaternion::IDENTITY}, {0.8125f, NiQuaternion::IDENTITY}});
+    interpolator->SetScaleKeys({{1.1875f, 2.0f}, {1.3125f, 3.0f}});
+    NiControllerSequencePtr sequence = new NiControllerSequence("walk");
+    sequence->SetFrequency(1.4375f);
+    sequence->SetKeyTimes(0.0625f, 2.0625f);
+    sequence->AddTextKey(1.5625f, "start");
+    sequence->AddTextKey(1.6875f, "end");
+    sequence->AddTrack("bone0", interpolator);
+    NiStream save;
+    save.InsertObject(sequence);
+    ASSERT_TRUE(save.Save(folder_.WindowsPath("keys.nif").c_str()));
+    const std::string bytes = folder_.ReadFile("keys.nif");
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float written, replaced;
+        bool loads;
+    } cases[] = {
+        {"as written", 0.3125f, 0.3125f, true},
+        {"two positions at one time", 0.5625f, 0.3125f, true},
+        {"a position before the one before it", 0.5625f, 0.25f, false},
+        {"a position time that is not a number", 0.3125f, nan, false},
+        {"a rotation before the one before it", 0.8125f, 0.5f, false},
+        {"a scale time that is not a number", 1.3125f, nan, false},
+        {"a text key before the one before it", 1.6875f, 1.5f, false},
+        {"a text key time that is not a number", 1.5625f, nan, false},
+        {"a frequency of zero", 1.4375f, 0.0f, false},
+        {"a frequency that is not a number", 1.4375f, nan, false},
+        {"a begin after the end", 0.0625f, 3.0f, false},
+        {"an infinite end", 2.0625f, inf, false},
+    };
+    pettest::MemoryFileSource source;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = bytes;
+        const std::string written(reinterpret_cast<const char*>(&c.written), sizeof(float));
+        const size_t at = damaged.find(written);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(damaged.find(written, at + 1), std::string::npos);
+        std::memcpy(&damaged[at], &c.replaced, sizeof(float));
+        const std::string path = std::string("C:\\keys ") + c.what + ".nif";
+        source.Add(path, damaged);
+        NiStream load;
+        EXPECT_EQ(load.Load(path.c_str()), c.loads);
+        EXPECT_EQ(load.GetObjectCount(), c.loads ? 1u : 0u);
+    }
 }
