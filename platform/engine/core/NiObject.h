@@ -14,7 +14,9 @@ public:
     virtual const NiRTTI* GetRTTI() const { return &ms_RTTI; }
     bool IsKindOf(const NiRTTI* rtti) const { return GetRTTI()->IsKindOf(rtti); }
     bool IsExactKindOf(const NiRTTI* rtti) const { return GetRTTI() == rtti; }
+    NiDeclareLiveObjectCounter;
 
+public:
     // A deep copy that one owner may change: objects reached from this one are copied once each
     // (a shared object stays shared among the copies), and links among them are re-pointed at the
     // copies. The copy's names follow the process's copy mode. Null when this class cannot be

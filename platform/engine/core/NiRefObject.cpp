@@ -5,79 +5,44 @@
 
 #include <mutex>
 
-// The list of live objects behind the counters: an intrusive list under one lock.
-class NiRefObjectRegistry {
-public:
-    static NiRefObjectRegistry& Get() {
-        // Never destroyed: objects may outlive static destruction at process exit.
-        static NiRefObjectRegistry* registry = new NiRefObjectRegistry;
-        return *registry;
-    }
+namespace {
 
-    void Add(NiRefObject* object) {
-        std::lock_guard<std::mutex> lock(m_kMutex);
-        object->m_pkNextLive = m_pkHead;
-        if (m_pkHead)
-            m_pkHead->m_pkPrevLive = object;
-        m_pkHead = object;
-        ++m_uiCount;
-    }
+// Engine objects alive in the process. The counts per class live in the type records.
+std::atomic<unsigned int> g_uiLiveObjects{0};
 
-    void Remove(NiRefObject* object) {
-        NiObjectDestructionCallback callback;
-        void* data;
-        {
-            std::lock_guard<std::mutex> lock(m_kMutex);
-            if (object->m_pkPrevLive)
-                object->m_pkPrevLive->m_pkNextLive = object->m_pkNextLive;
-            else
-                m_pkHead = object->m_pkNextLive;
-            if (object->m_pkNextLive)
-                object->m_pkNextLive->m_pkPrevLive = object->m_pkPrevLive;
-            --m_uiCount;
-            callback = m_pfnCallback;
-            data = m_pvCallbackData;
-        }
-        if (callback)
-            callback(object, data);
-    }
-
-    unsigned int Count() {
-        std::lock_guard<std::mutex> lock(m_kMutex);
-        return m_uiCount;
-    }
-
-    unsigned int CountKind(const NiRTTI* rtti, bool exact) {
-        std::lock_guard<std::mutex> lock(m_kMutex);
-        unsigned int count = 0;
-        for (NiRefObject* object = m_pkHead; object; object = object->m_pkNextLive) {
-            // Objects under construction or destruction are not counted as any engine class.
-            const NiObject* engineObject = dynamic_cast<const NiObject*>(object);
-            if (!engineObject)
-                continue;
-            if (exact ? engineObject->IsExactKindOf(rtti) : engineObject->IsKindOf(rtti))
-                ++count;
-        }
-        return count;
-    }
-
-    void SetCallback(NiObjectDestructionCallback callback, void* data) {
-        std::lock_guard<std::mutex> lock(m_kMutex);
-        m_pfnCallback = callback;
-        m_pvCallbackData = data;
-    }
-
-private:
+// The destruction callback of the tests. Destructors look at the flag alone until one is set.
+struct DestructionHook {
     std::mutex m_kMutex;
-    NiRefObject* m_pkHead = nullptr;
-    unsigned int m_uiCount = 0;
+    std::atomic<bool> m_bSet{false};
     NiObjectDestructionCallback m_pfnCallback = nullptr;
-    void* m_pvCallbackData = nullptr;
+    void* m_pvData = nullptr;
 };
 
-NiRefObject::NiRefObject() { NiRefObjectRegistry::Get().Add(this); }
+DestructionHook& GetDestructionHook() {
+    // Never destroyed: objects may outlive static destruction at process exit.
+    static DestructionHook* hook = new DestructionHook;
+    return *hook;
+}
 
-NiRefObject::~NiRefObject() { NiRefObjectRegistry::Get().Remove(this); }
+}  // namespace
+
+NiRefObject::NiRefObject() { g_uiLiveObjects.fetch_add(1, std::memory_order_relaxed); }
+
+NiRefObject::~NiRefObject() {
+    g_uiLiveObjects.fetch_sub(1, std::memory_order_relaxed);
+    DestructionHook& hook = GetDestructionHook();
+    if (!hook.m_bSet.load(std::memory_order_acquire))
+        return;
+    NiObjectDestructionCallback callback;
+    void* data;
+    {
+        std::lock_guard<std::mutex> lock(hook.m_kMutex);
+        callback = hook.m_pfnCallback;
+        data = hook.m_pvData;
+    }
+    if (callback)
+        callback(this, data);
+}
 
 void NiRefObject::DeleteThis() { delete this; }
 
@@ -88,12 +53,16 @@ void NiRefObject::DecRefCount() {
         DeleteThis();
 }
 
-unsigned int NiRefObject::GetTotalObjectCount() { return NiRefObjectRegistry::Get().Count(); }
+unsigned int NiRefObject::GetTotalObjectCount() { return g_uiLiveObjects.load(std::memory_order_relaxed); }
 
 unsigned int NiObjectTestGetLiveCount(const NiRTTI* rtti, bool exact) {
-    return NiRefObjectRegistry::Get().CountKind(rtti, exact);
+    return rtti ? rtti->GetLiveObjectCount(exact) : 0;
 }
 
 void NiObjectTestSetDestructionCallback(NiObjectDestructionCallback callback, void* data) {
-    NiRefObjectRegistry::Get().SetCallback(callback, data);
+    DestructionHook& hook = GetDestructionHook();
+    std::lock_guard<std::mutex> lock(hook.m_kMutex);
+    hook.m_pfnCallback = callback;
+    hook.m_pvData = data;
+    hook.m_bSet.store(callback != nullptr, std::memory_order_release);
 }

@@ -25,10 +25,5 @@ public:
     static unsigned int GetTotalObjectCount();
 
 private:
-    friend class NiRefObjectRegistry;
-
     std::atomic<unsigned int> m_uiRefCount{0};
-    // Links of the process-wide list of live objects (the live-object counters).
-    NiRefObject* m_pkPrevLive = nullptr;
-    NiRefObject* m_pkNextLive = nullptr;
 };

@@ -109,6 +109,7 @@ TEST(CoreRTTI, KindOfTestsHoldForProgramSubclasses) {
 
 TEST(CoreLiveObjects, CountersAndDestructionCallbackFollowTheObjects) {
     unsigned int nodesBefore = NiObjectTestGetLiveCount(&NiNode::ms_RTTI);
+    unsigned int exactNodesBefore = NiObjectTestGetLiveCount(&NiNode::ms_RTTI, true);
     unsigned int gameBefore = NiObjectTestGetLiveCount(&GameNode::ms_RTTI, true);
     DestroyedLog log;
     NiObjectTestSetDestructionCallback(RecordDestroyed, &log);
@@ -118,12 +119,43 @@ TEST(CoreLiveObjects, CountersAndDestructionCallbackFollowTheObjects) {
         NiNodePtr game = new GameNode;
         address = game;
         EXPECT_EQ(NiObjectTestGetLiveCount(&NiNode::ms_RTTI), nodesBefore + 2);
+        EXPECT_EQ(NiObjectTestGetLiveCount(&NiNode::ms_RTTI, true), exactNodesBefore + 1);
         EXPECT_EQ(NiObjectTestGetLiveCount(&GameNode::ms_RTTI, true), gameBefore + 1);
     }
     NiObjectTestSetDestructionCallback(nullptr, nullptr);
     EXPECT_EQ(NiObjectTestGetLiveCount(&NiNode::ms_RTTI), nodesBefore);
     ASSERT_EQ(log.objects.size(), 2u);
     EXPECT_EQ(log.objects[0], address);
+}
+
+// Loading threads build and drop objects while a test counts them: the count must not read an
+// object another thread is still building or already destroying.
+TEST(CoreLiveObjects, CountedWhileOtherThreadsBuildAndDestroyThem) {
+    const unsigned int objectsBefore = NiRefObject::GetTotalObjectCount();
+    const unsigned int gameBefore = NiObjectTestGetLiveCount(&GameNode::ms_RTTI);
+    constexpr unsigned int kThreads = 6, kRounds = 3000;
+    std::atomic<bool> done{false};
+    std::thread counter([&] {
+        while (!done.load()) {
+            const unsigned int game = NiObjectTestGetLiveCount(&GameNode::ms_RTTI);
+            const unsigned int exact = NiObjectTestGetLiveCount(&GameNodeChild::ms_RTTI, true);
+            EXPECT_LE(game, gameBefore + kThreads);
+            EXPECT_LE(exact, kThreads);
+        }
+    });
+    std::vector<std::thread> builders;
+    for (unsigned int t = 0; t < kThreads; ++t) {
+        builders.emplace_back([] {
+            for (unsigned int i = 0; i < kRounds; ++i)
+                NiNodePtr node = (i % 2) ? new GameNodeChild : new GameNode;
+        });
+    }
+    for (std::thread& builder : builders)
+        builder.join();
+    done = true;
+    counter.join();
+    EXPECT_EQ(NiObjectTestGetLiveCount(&GameNode::ms_RTTI), gameBefore);
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), objectsBefore);
 }
 
 TEST(CoreFixedString, EqualTextsShareOneEntryAcrossThreads) {
