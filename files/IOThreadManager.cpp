@@ -14,113 +14,113 @@ IOThreadManager::IOThreadManager() = default;
 
 IOThreadManager::~IOThreadManager() {
     // A thread left running would wait on semaphores that are about to close.
-    if (m_pkThread)
+    if (thread_)
         Shutdown();
-    m_kRequestLock.Close();
-    m_kCompletedLock.Close();
-    m_kWork.Close();
+    requestLock_.Close();
+    completedLock_.Close();
+    work_.Close();
 }
 
 void IOThreadManager::EnsureThread() {
-    if (m_pkThread)
+    if (thread_)
         return;
-    m_uiQuit.store(0);
-    m_pkProcedure = new LoadThreadProcedure(this);
-    m_pkThread = NiThread::Create(m_pkProcedure);
-    if (!m_pkThread) {
-        delete m_pkProcedure;
-        m_pkProcedure = nullptr;
+    quit_.store(0);
+    procedure_ = new LoadThreadProcedure(this);
+    thread_ = NiThread::Create(procedure_);
+    if (!thread_) {
+        delete procedure_;
+        procedure_ = nullptr;
         return;
     }
-    m_pkThread->SetThreadAffinity(m_kAffinity);
-    m_pkThread->SetPriority(static_cast<NiThread::Priority>(m_uiPriority));
-    m_pkThread->Resume();
+    thread_->SetThreadAffinity(affinity_);
+    thread_->SetPriority(static_cast<NiThread::Priority>(priority_));
+    thread_->Resume();
 }
 
 void IOThreadManager::Request(ResObj* res) {
-    m_kRequestLock.Wait();
-    m_kRequests.push_back(res);
-    m_kRequestLock.Signal();
-    m_kWork.Signal();
+    requestLock_.Wait();
+    requests_.push_back(res);
+    requestLock_.Signal();
+    work_.Signal();
 }
 
 void IOThreadManager::ProcessCompleted(float) {
-    m_kCompletedLock.Wait();
-    const bool anyCompleted = !m_kCompleted.empty();
-    m_kCompletedLock.Signal();
+    completedLock_.Wait();
+    const bool anyCompleted = !completed_.empty();
+    completedLock_.Signal();
     if (anyCompleted) {
-        m_kCompletedLock.Wait();
-        ResObj* res = m_kCompleted.front();
-        m_kCompleted.pop_front();
-        m_kCompletedLock.Signal();
+        completedLock_.Wait();
+        ResObj* res = completed_.front();
+        completed_.pop_front();
+        completedLock_.Signal();
         res->FinishLoad();
     }
-    m_kRequestLock.Wait();
-    const bool anyRequested = !m_kRequests.empty();
-    m_kRequestLock.Signal();
+    requestLock_.Wait();
+    const bool anyRequested = !requests_.empty();
+    requestLock_.Signal();
     if (anyRequested)
         Sleep(0);
 }
 
 void IOThreadManager::Shutdown() {
-    if (m_pkThread) {
-        m_uiQuit.store(1);
-        m_kWork.Signal();
-        m_pkThread->WaitForCompletion();
-        delete m_pkThread;
-        m_pkThread = nullptr;
-        delete m_pkProcedure;
-        m_pkProcedure = nullptr;
+    if (thread_) {
+        quit_.store(1);
+        work_.Signal();
+        thread_->WaitForCompletion();
+        delete thread_;
+        thread_ = nullptr;
+        delete procedure_;
+        procedure_ = nullptr;
     }
     // The queues point into the cache that goes next; a later start must not pump them.
-    m_kRequests.clear();
-    m_kCompleted.clear();
-    while (m_kWork.GetCount() > 0)
-        m_kWork.Wait();
-    m_uiQuit.store(0);
+    requests_.clear();
+    completed_.clear();
+    while (work_.GetCount() > 0)
+        work_.Wait();
+    quit_.store(0);
 }
 
 size_t IOThreadManager::GetRequestCount() {
-    m_kRequestLock.Wait();
-    const size_t count = m_kRequests.size();
-    m_kRequestLock.Signal();
+    requestLock_.Wait();
+    const size_t count = requests_.size();
+    requestLock_.Signal();
     return count;
 }
 
 size_t IOThreadManager::GetCompletedCount() {
-    m_kCompletedLock.Wait();
-    const size_t count = m_kCompleted.size();
-    m_kCompletedLock.Signal();
+    completedLock_.Wait();
+    const size_t count = completed_.size();
+    completedLock_.Signal();
     return count;
 }
 
 unsigned int IOThreadManager::LoadThreadProcedure::ThreadProcedure(NiThread*) {
-    m_pkManager->LoadThreadLoop();
+    manager_->LoadThreadLoop();
     return 0;
 }
 
 void IOThreadManager::LoadThreadLoop() {
-    while (m_uiQuit.load() == 0) {
-        m_kWork.Wait();
+    while (quit_.load() == 0) {
+        work_.Wait();
         if (AppFacts::IsDeviceLost()) {
             // Poll at a calm pace rather than spinning a core while the window is minimised.
             Sleep(DEVICE_LOST_POLL_MS);
-            m_kWork.Signal();
+            work_.Signal();
             continue;
         }
-        m_kRequestLock.Wait();
-        if (m_kRequests.empty()) {
-            m_kRequestLock.Signal();
+        requestLock_.Wait();
+        if (requests_.empty()) {
+            requestLock_.Signal();
             continue;
         }
-        ResObj* res = m_kRequests.front();
-        m_kRequests.pop_front();
-        m_kRequestLock.Signal();
+        ResObj* res = requests_.front();
+        requests_.pop_front();
+        requestLock_.Signal();
 
         res->LoadInThread();
 
-        m_kCompletedLock.Wait();
-        m_kCompleted.push_back(res);
-        m_kCompletedLock.Signal();
+        completedLock_.Wait();
+        completed_.push_back(res);
+        completedLock_.Signal();
     }
 }

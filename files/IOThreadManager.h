@@ -43,11 +43,11 @@ public:
 private:
     class LoadThreadProcedure : public NiThreadProcedure {
     public:
-        explicit LoadThreadProcedure(IOThreadManager* manager) : m_pkManager(manager) {}
+        explicit LoadThreadProcedure(IOThreadManager* manager) : manager_(manager) {}
         unsigned int ThreadProcedure(NiThread* thread) override;
 
     private:
-        IOThreadManager* m_pkManager;
+        IOThreadManager* manager_;
     };
 
     IOThreadManager();
@@ -55,14 +55,14 @@ private:
     void EnsureThread();
     void LoadThreadLoop();
 
-    std::atomic<uint32_t> m_uiQuit{0};
-    std::deque<ResObj*> m_kRequests;
-    std::deque<ResObj*> m_kCompleted;
-    NiSemaphore m_kRequestLock{1, 1};
-    NiSemaphore m_kCompletedLock{1, 1};
-    NiSemaphore m_kWork{0, 65535};
-    LoadThreadProcedure* m_pkProcedure = nullptr;
-    uint32_t m_uiPriority = NiThread::BELOW_NORMAL;
-    NiProcessorAffinity m_kAffinity;
-    NiThread* m_pkThread = nullptr;
+    std::atomic<uint32_t> quit_{0};
+    std::deque<ResObj*> requests_;
+    std::deque<ResObj*> completed_;
+    NiSemaphore requestLock_{1, 1};
+    NiSemaphore completedLock_{1, 1};
+    NiSemaphore work_{0, 65535};
+    LoadThreadProcedure* procedure_ = nullptr;
+    uint32_t priority_ = NiThread::BELOW_NORMAL;
+    NiProcessorAffinity affinity_;
+    NiThread* thread_ = nullptr;
 };

@@ -10,53 +10,53 @@ KfmRes::KfmRes(const std::string& name) : ResObj(RES_KFM, name) {}
 KfmRes::~KfmRes() = default;
 
 void KfmRes::Load() {
-    const std::lock_guard<std::mutex> lock(m_kLoadMutex);
+    const std::lock_guard<std::mutex> lock(loadMutex_);
     if (IsLoaded())
         return;
-    m_spActorManager = NiActorManager::Create(GetName().c_str(), false, false, nullptr);
-    if (m_spActorManager) {
+    actorManager_ = NiActorManager::Create(GetName().c_str(), false, false, nullptr);
+    if (actorManager_) {
         NiStream stream;
-        if (stream.Load(m_spActorManager->GetKFMTool()->GetFullModelPath().c_str())) {
-            m_spActorManager->LoadNIFFile(stream, false);
+        if (stream.Load(actorManager_->GetKFMTool()->GetFullModelPath().c_str())) {
+            actorManager_->LoadNIFFile(stream, false);
             // The manager reads no sequence file by itself; sequence 0 must be held to be a target.
-            m_spActorManager->LoadSequence(0);
-            m_spActorManager->SetTargetAnimation(0);
-            m_spActorManager->Update(0.0f);
+            actorManager_->LoadSequence(0);
+            actorManager_->SetTargetAnimation(0);
+            actorManager_->Update(0.0f);
         }
     }
     SetLoaded();
 }
 
 void KfmRes::LoadInThread() {
-    const std::lock_guard<std::mutex> lock(m_kLoadMutex);
+    const std::lock_guard<std::mutex> lock(loadMutex_);
     if (IsLoaded())
         return;
-    m_spActorManager = NiActorManager::Create(GetName().c_str(), false, false, nullptr);
-    if (m_spActorManager) {
-        m_spActorManager->LoadNIFFile(m_kStream, true, true);
+    actorManager_ = NiActorManager::Create(GetName().c_str(), false, false, nullptr);
+    if (actorManager_) {
+        actorManager_->LoadNIFFile(stream_, true, true);
         // Read here, off the client's thread, for the finish to make it the target.
-        m_spActorManager->LoadSequence(0);
+        actorManager_->LoadSequence(0);
     }
-    SetThreadLoadOk(m_spActorManager != nullptr);
+    SetThreadLoadOk(actorManager_ != nullptr);
 }
 
 void KfmRes::FinishLoad() {
     if (!GetThreadLoadOk())
         LogTrace(4, "ModelMgr", 4, "Error Loading KFM from %s failed\n", GetName().c_str());
-    m_kStream.CompleteDeferredTextures();
-    if (m_spActorManager) {
-        if (m_spActorManager->GetKFMTool()->GetSequence(0) && m_spActorManager->GetCurAnimation() != 0)
-            m_spActorManager->SetTargetAnimation(0);
-        m_spActorManager->Update(0.0f);
+    stream_.CompleteDeferredTextures();
+    if (actorManager_) {
+        if (actorManager_->GetKFMTool()->GetSequence(0) && actorManager_->GetCurAnimation() != 0)
+            actorManager_->SetTargetAnimation(0);
+        actorManager_->Update(0.0f);
     }
     TellListenersThenRunCommands();
 }
 
 NiPointer<NiControllerSequence> KfmRes::GetSequence(uint32_t id) {
     const int32_t key = static_cast<int32_t>(id);
-    auto cached = m_kSequences.find(key);
-    if (cached == m_kSequences.end()) {
-        NiKFMTool* tool = m_spActorManager ? m_spActorManager->GetKFMTool() : nullptr;
+    auto cached = sequences_.find(key);
+    if (cached == sequences_.end()) {
+        NiKFMTool* tool = actorManager_ ? actorManager_->GetKFMTool() : nullptr;
         const NiKFMTool::Sequence* record = tool ? tool->GetSequence(id) : nullptr;
         const NiControllerSequencePtr sequence =
             record ? NiControllerSequence::CreateFromFile(tool->GetFullKFFilename(id).c_str(),
@@ -66,7 +66,7 @@ NiPointer<NiControllerSequence> KfmRes::GetSequence(uint32_t id) {
             LogTrace(4, "ModelMgr", 4, "Error getting sequence %d from %s failed\n", key, GetName().c_str());
             return nullptr;
         }
-        cached = m_kSequences.emplace(key, sequence).first;
+        cached = sequences_.emplace(key, sequence).first;
     }
     NiCloningProcess cloning(NiCloningProcess::COPY_EXACT, 37);
     const NiObjectPtr copy = cached->second->Clone(cloning);
@@ -74,10 +74,10 @@ NiPointer<NiControllerSequence> KfmRes::GetSequence(uint32_t id) {
 }
 
 NiPointer<NiActorManager> KfmRes::CloneActorManager() {
-    if (!m_spActorManager)
+    if (!actorManager_)
         return nullptr;
     NiCloningProcess cloning(NiCloningProcess::COPY_EXACT, 37);
-    NiPointer<NiActorManager> copy = m_spActorManager->Clone(&cloning);
+    NiPointer<NiActorManager> copy = actorManager_->Clone(&cloning);
     if (!copy)
         return nullptr;
     copy->Update(0.0f);

@@ -26,18 +26,18 @@ public:
     NiPointer<NiControllerSequence> GetSequence(uint32_t id);
     // A copy of the manager for one actor, updated at time 0; null when there is no manager.
     NiPointer<NiActorManager> CloneActorManager();
-    NiActorManager* GetActorManager() const { return m_spActorManager; }
+    NiActorManager* GetActorManager() const { return actorManager_; }
 
 protected:
     ~KfmRes() override;
 
 private:
-    NiActorManagerPtr m_spActorManager;
-    std::map<int32_t, NiControllerSequencePtr> m_kSequences;
-    NiStream m_kStream;
+    NiActorManagerPtr actorManager_;
+    std::map<int32_t, NiControllerSequencePtr> sequences_;
+    NiStream stream_;
     // A synchronous load may meet the loading thread on the same resource: one loads at a time,
     // and the second sees what the first did.
-    std::mutex m_kLoadMutex;
+    std::mutex loadMutex_;
 };
 
 NiSmartPointer(KfmRes);

@@ -23,8 +23,8 @@ ModelMgr* ModelMgr::Get() { return g_modelMgr; }
 
 ResObj* ModelMgr::GetRes(uint32_t type, const std::string& name) {
     const std::string key = ToLowerString(name);
-    const auto found = m_kResources.find(key);
-    if (found != m_kResources.end())
+    const auto found = resources_.find(key);
+    if (found != resources_.end())
         return found->second;
     ResObj* res = nullptr;
     switch (type) {
@@ -44,7 +44,7 @@ ResObj* ModelMgr::GetRes(uint32_t type, const std::string& name) {
             return nullptr;
     }
     if (res)
-        m_kResources.emplace(key, res);
+        resources_.emplace(key, res);
     return res;
 }
 

@@ -35,10 +35,10 @@ public:
     NifRes* GetNifRes(const std::string& name);
     KfmRes* GetKfmRes(const std::string& name);
 
-    size_t GetCount() const { return m_kResources.size(); }
+    size_t GetCount() const { return resources_.size(); }
 
 private:
-    std::map<std::string, ResObjPtr> m_kResources;
+    std::map<std::string, ResObjPtr> resources_;
 };
 
 // A copy with A to Z lower-cased, every other byte as it is.

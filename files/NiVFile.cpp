@@ -42,17 +42,17 @@ NiVFile::NiVFile(const char* path, OpenMode mode, unsigned int bufferSize) {
     // Writes would only fill the buffer of a read-only file: a writing mode opens nothing.
     PackFileSystem* fileSystem = GetVFileSystem();
     if (mode == READ_ONLY && path && fileSystem)
-        m_pkVFile = fileSystem->OpenVFile(path, kVFileRead);
-    m_bGood = m_pkVFile != nullptr;
-    if (m_pkVFile && bufferSize > 0)
+        vfile_ = fileSystem->OpenVFile(path, kVFileRead);
+    m_bGood = vfile_ != nullptr;
+    if (vfile_ && bufferSize > 0)
         AllocateBuffer(bufferSize);
 }
 
 NiVFile::~NiVFile() {
     // Also when no longer good: the pooled object must go back to its pool.
-    if (m_pkVFile)
-        m_pkVFile->Close();
-    m_pkVFile = nullptr;
+    if (vfile_)
+        vfile_->Close();
+    vfile_ = nullptr;
 }
 
 void NiVFile::SetEndianSwap(bool doSwap) {
@@ -61,7 +61,7 @@ void NiVFile::SetEndianSwap(bool doSwap) {
 }
 
 unsigned int NiVFile::BufferedRead(void* buffer, unsigned int bytes) {
-    if (!m_bGood || !m_pkVFile)
+    if (!m_bGood || !vfile_)
         return 0;
     auto* out = static_cast<char*>(buffer);
     const unsigned int available = m_uiBufferReadSize - m_uiPos;
@@ -76,8 +76,8 @@ unsigned int NiVFile::BufferedRead(void* buffer, unsigned int bytes) {
     Flush();
     const unsigned int rest = bytes - available;
     if (rest > m_uiBufferAllocSize)
-        return available + ReadCountingPosition(*m_pkVFile, out + available, rest);
-    m_uiBufferReadSize = ReadCountingPosition(*m_pkVFile, m_pBuffer, m_uiBufferAllocSize);
+        return available + ReadCountingPosition(*vfile_, out + available, rest);
+    m_uiBufferReadSize = ReadCountingPosition(*vfile_, m_pBuffer, m_uiBufferAllocSize);
     const unsigned int taken = std::min(rest, m_uiBufferReadSize);
     if (taken > 0)
         std::memcpy(out + available, m_pBuffer, taken);
@@ -104,7 +104,7 @@ unsigned int NiVFile::NoWrite(NiBinaryStream*, const void*, unsigned int, const 
 }
 
 void NiVFile::Seek(int offset, int origin) {
-    if (!m_bGood || !m_pkVFile)
+    if (!m_bGood || !vfile_)
         return;
     if (origin == ms_iSeekCur) {
         const int64_t inBuffer = static_cast<int64_t>(m_uiPos) + offset;
@@ -120,17 +120,17 @@ void NiVFile::Seek(int offset, int origin) {
     const int32_t vfileOrigin = origin == ms_iSeekSet   ? kVFileSeekStart
                                 : origin == ms_iSeekCur ? kVFileSeekCurrent
                                                         : kVFileSeekEnd;
-    const int32_t position = m_pkVFile->Seek(offset, vfileOrigin);
+    const int32_t position = vfile_->Seek(offset, vfileOrigin);
     m_bGood = position >= 0;
     if (m_bGood)
         m_uiAbsoluteCurrentPos = static_cast<unsigned int>(position);
 }
 
 unsigned int NiVFile::GetFileSize() {
-    if (!m_pkVFile)
+    if (!vfile_)
         return 0;
-    const int32_t current = std::max(m_pkVFile->Seek(0, kVFileSeekCurrent), 0);
-    const int32_t end = m_pkVFile->Seek(0, kVFileSeekEnd);
-    m_pkVFile->Seek(current, kVFileSeekStart);
+    const int32_t current = std::max(vfile_->Seek(0, kVFileSeekCurrent), 0);
+    const int32_t end = vfile_->Seek(0, kVFileSeekEnd);
+    vfile_->Seek(current, kVFileSeekStart);
     return end > 0 ? static_cast<unsigned int>(end) : 0;
 }

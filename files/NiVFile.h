@@ -23,7 +23,7 @@ public:
     unsigned int GetFileSize() override;
 
 protected:
-    CVFile* m_pkVFile = nullptr;
+    CVFile* vfile_ = nullptr;
 
 private:
     unsigned int BufferedRead(void* buffer, unsigned int bytes);

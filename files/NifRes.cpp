@@ -15,38 +15,38 @@ NifRes::~NifRes() = default;
 void NifRes::Load() {
     if (IsLoaded() || IsRequested())
         return;
-    if (!m_kStream.Load(GetName().c_str()) && !m_kStream.Load((AppFacts::Paths().CopyDataPath() + GetName()).c_str()))
+    if (!stream_.Load(GetName().c_str()) && !stream_.Load((AppFacts::Paths().CopyDataPath() + GetName()).c_str()))
         return;
-    NiNode* root = NiDynamicCast(NiNode, m_kStream.GetObjectAt(0));
+    NiNode* root = NiDynamicCast(NiNode, stream_.GetObjectAt(0));
     if (!root)
         return;
-    m_spRoot = root;
+    root_ = root;
     SetLoaded();
 }
 
 void NifRes::LoadInThread() {
     if (IsLoaded())
         return;
-    const bool ok = m_kStream.Load(GetName().c_str(), true) ||
-                    m_kStream.Load((AppFacts::Paths().CopyDataPath() + GetName()).c_str(), true);
+    const bool ok = stream_.Load(GetName().c_str(), true) ||
+                    stream_.Load((AppFacts::Paths().CopyDataPath() + GetName()).c_str(), true);
     SetThreadLoadOk(ok);
 }
 
 void NifRes::FinishLoad() {
     if (!GetThreadLoadOk())
         LogTrace(4, "ModelMgr", 4, "Error Loading nif from %s failed\n", GetName().c_str());
-    m_kStream.CompleteDeferredTextures();
-    NiNode* root = NiDynamicCast(NiNode, m_kStream.GetObjectAt(0));
+    stream_.CompleteDeferredTextures();
+    NiNode* root = NiDynamicCast(NiNode, stream_.GetObjectAt(0));
     if (!root)
         LogTrace(4, "ModelMgr", 4, "Error Loading nif from %s failed\n", GetName().c_str());
-    m_spRoot = root;
+    root_ = root;
     TellListenersThenRunCommands();
 }
 
 NiPointer<NiNode> NifRes::CloneScene() {
-    if (!m_spRoot)
+    if (!root_)
         return nullptr;
     NiCloningProcess cloning(NiCloningProcess::COPY_EXACT, 37);
-    const NiObjectPtr copy = m_spRoot->Clone(cloning);
+    const NiObjectPtr copy = root_->Clone(cloning);
     return NiDynamicCast(NiNode, static_cast<NiObject*>(copy));
 }

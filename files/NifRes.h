@@ -26,14 +26,14 @@ public:
 
     // A copy of the root for one actor; null when there is no root.
     NiPointer<NiNode> CloneScene();
-    NiNode* GetRoot() const { return m_spRoot; }
+    NiNode* GetRoot() const { return root_; }
 
 protected:
     ~NifRes() override;
 
 private:
-    LoadStream m_kStream;
-    NiNodePtr m_spRoot;
+    LoadStream stream_;
+    NiNodePtr root_;
 };
 
 NiSmartPointer(NifRes);

@@ -41,19 +41,19 @@ public:
     // Removes one occurrence of the listener; nothing when it is absent.
     virtual void RemoveListener(ResListener* listener);
 
-    uint32_t GetType() const { return m_uiType; }
-    const std::string& GetName() const { return m_kName; }
-    bool IsLoaded() const { return m_ucLoaded.load(std::memory_order_acquire) != 0; }
-    bool IsRequested() const { return m_ucRequested.load(std::memory_order_acquire) != 0; }
-    bool GetThreadLoadOk() const { return m_ucThreadLoadOk.load(std::memory_order_acquire) != 0; }
+    uint32_t GetType() const { return type_; }
+    const std::string& GetName() const { return name_; }
+    bool IsLoaded() const { return loaded_.load(std::memory_order_acquire) != 0; }
+    bool IsRequested() const { return requested_.load(std::memory_order_acquire) != 0; }
+    bool GetThreadLoadOk() const { return threadLoadOk_.load(std::memory_order_acquire) != 0; }
     // The listeners still waiting, in the order they asked.
-    const std::vector<ResListener*>& GetListeners() const { return m_kListeners; }
+    const std::vector<ResListener*>& GetListeners() const { return listeners_; }
 
 protected:
     ~ResObj() override = 0;
 
-    void SetLoaded() { m_ucLoaded.store(1, std::memory_order_release); }
-    void SetThreadLoadOk(bool ok) { m_ucThreadLoadOk.store(ok ? 1 : 0, std::memory_order_release); }
+    void SetLoaded() { loaded_.store(1, std::memory_order_release); }
+    void SetThreadLoadOk(bool ok) { threadLoadOk_.store(ok ? 1 : 0, std::memory_order_release); }
 
     // The finishing protocol's listener steps. The list is taken out before anyone is told, so a
     // listener being told may remove itself or others (who are then skipped); one that asks while
@@ -68,14 +68,14 @@ protected:
     void TellListenersThenRunCommands();
 
 private:
-    uint32_t m_uiType;
-    std::string m_kName;
-    std::atomic<uint8_t> m_ucLoaded{0};
-    std::vector<ResListener*> m_kListeners;
-    std::atomic<uint8_t> m_ucRequested{0};
-    std::atomic<uint8_t> m_ucThreadLoadOk{1};
+    uint32_t type_;
+    std::string name_;
+    std::atomic<uint8_t> loaded_{0};
+    std::vector<ResListener*> listeners_;
+    std::atomic<uint8_t> requested_{0};
+    std::atomic<uint8_t> threadLoadOk_{1};
     // The listeners being told by the finish in progress; removed ones become null.
-    std::vector<ResListener*> m_kTelling;
+    std::vector<ResListener*> telling_;
 };
 
 NiSmartPointer(ResObj);

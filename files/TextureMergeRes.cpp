@@ -33,16 +33,16 @@ TextureMergeRes::TextureMergeRes(const std::string& name) : TextureRes(RES_TEXTU
     std::vector<std::string> pieces;
     SplitString(pieces, name, "+", 0);
     if (!pieces.empty())
-        m_kFirstName = pieces[0];
+        firstName_ = pieces[0];
     if (pieces.size() > 1)
-        m_kSecondName = pieces[1];
+        secondName_ = pieces[1];
 }
 
 TextureMergeRes::~TextureMergeRes() = default;
 
 void TextureMergeRes::Load() {
-    const NiPixelDataPtr first = ReadDiskPng(m_kFirstName);
-    const NiPixelDataPtr second = ReadDiskPng(m_kSecondName);
+    const NiPixelDataPtr first = ReadDiskPng(firstName_);
+    const NiPixelDataPtr second = ReadDiskPng(secondName_);
     // Blending past either image would read or write outside it: only two 32-bit images are
     // blended, over the size they share, each with its own row pitch.
     if (Is32Bit(first) && Is32Bit(second)) {
@@ -51,6 +51,6 @@ void TextureMergeRes::Load() {
         BlendPixelRows(first->GetPixels(0), first->GetWidth(0) * first->GetPixelStride(), second->GetPixels(0),
                        second->GetWidth(0) * second->GetPixelStride(), width, height);
     }
-    m_spTexturingProperty = first ? new NiTexturingProperty(static_cast<NiPixelData*>(first)) : new NiTexturingProperty;
+    texturingProperty_ = first ? new NiTexturingProperty(static_cast<NiPixelData*>(first)) : new NiTexturingProperty;
     SetLoaded();
 }

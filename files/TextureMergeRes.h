@@ -16,13 +16,13 @@ public:
     void LoadInThread() override {}
     void FinishLoad() override {}
 
-    const std::string& GetFirstName() const { return m_kFirstName; }
-    const std::string& GetSecondName() const { return m_kSecondName; }
+    const std::string& GetFirstName() const { return firstName_; }
+    const std::string& GetSecondName() const { return secondName_; }
 
 protected:
     ~TextureMergeRes() override;
 
 private:
-    std::string m_kFirstName;
-    std::string m_kSecondName;
+    std::string firstName_;
+    std::string secondName_;
 };

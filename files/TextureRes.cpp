@@ -13,24 +13,24 @@ TextureRes::~TextureRes() = default;
 void TextureRes::Load() {
     if (IsLoaded())
         return;
-    m_spTexturingProperty = new NiTexturingProperty;
+    texturingProperty_ = new NiTexturingProperty;
     const NiSourceTexturePtr texture = NiSourceTexture::Create(GetName().c_str(), NiTexture::FormatPrefs());
-    if (m_spTexturingProperty)
-        m_spTexturingProperty->SetBaseTexture(texture);
+    if (texturingProperty_)
+        texturingProperty_->SetBaseTexture(texture);
     SetLoaded();
 }
 
 void TextureRes::LoadInThread() {
-    m_spSourceTexture = NiSourceTexture::CreateDeferred(GetName().c_str(), NiTexture::FormatPrefs());
+    sourceTexture_ = NiSourceTexture::CreateDeferred(GetName().c_str(), NiTexture::FormatPrefs());
 }
 
 void TextureRes::FinishLoad() {
-    if (m_spSourceTexture)
-        m_spSourceTexture->PrepareForRenderer();
+    if (sourceTexture_)
+        sourceTexture_->PrepareForRenderer();
     else
         LogTrace(4, "ModelMgr", 4, "Error Loading texture from %s failed\n", GetName().c_str());
-    NiSourceTexture* texture = m_spSourceTexture;
-    m_spTexturingProperty = new NiTexturingProperty(texture);
+    NiSourceTexture* texture = sourceTexture_;
+    texturingProperty_ = new NiTexturingProperty(texture);
     BeginTelling();
     TellLoaded();
     EndTelling();

@@ -18,16 +18,16 @@ public:
     void FinishLoad() override;
 
     // The texturing property; null before loading. Serves merged textures as well.
-    NiTexturingPropertyPtr GetTexturingProperty() const { return m_spTexturingProperty; }
+    NiTexturingPropertyPtr GetTexturingProperty() const { return texturingProperty_; }
 
 protected:
     TextureRes(uint32_t type, const std::string& name);
     ~TextureRes() override;
 
-    NiTexturingPropertyPtr m_spTexturingProperty;
+    NiTexturingPropertyPtr texturingProperty_;
 
 private:
-    NiSourceTexturePtr m_spSourceTexture;
+    NiSourceTexturePtr sourceTexture_;
 };
 
 NiSmartPointer(TextureRes);

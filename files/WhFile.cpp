@@ -9,21 +9,21 @@ WhFile::WhFile(const char* name) {
     m_pfnRead = &PlainRead;
     m_pfnWrite = &NoWrite;
     const size_t length = name ? std::strlen(name) : 0;
-    m_bNameFits = name && length <= kMaxNameLength;
-    if (m_bNameFits)
-        std::memcpy(m_acName, name, length + 1);
-    m_bOpen = GetVFileSystem() != nullptr;
+    nameFits_ = name && length <= kMaxNameLength;
+    if (nameFits_)
+        std::memcpy(name_, name, length + 1);
+    open_ = GetVFileSystem() != nullptr;
 }
 
 WhFile::~WhFile() {
-    if (m_pkFile)
-        m_pkFile->Close();
+    if (file_)
+        file_->Close();
 }
 
 void WhFile::Seek(int count) {
-    if (!m_pkFile)
+    if (!file_)
         return;
-    m_pkFile->Seek(count, kVFileSeekCurrent);
+    file_->Seek(count, kVFileSeekCurrent);
     m_uiAbsoluteCurrentPos += static_cast<unsigned int>(count);
 }
 
@@ -35,27 +35,27 @@ void WhFile::SetEndianSwap(bool doSwap) {
 void WhFile::CopyFrom(const WhFile& other) {
     if (&other == this)
         return;
-    if (m_pkFile) {
-        m_pkFile->Close();
-        m_pkFile = nullptr;
+    if (file_) {
+        file_->Close();
+        file_ = nullptr;
     }
     m_uiAbsoluteCurrentPos = 0;
     m_pfnRead = other.m_pfnRead;
     m_pfnWrite = other.m_pfnWrite;
-    m_bOpen = other.m_bOpen;
-    m_bNameFits = other.m_bNameFits;
-    std::memcpy(m_acName, other.m_acName, sizeof(m_acName));
+    open_ = other.open_;
+    nameFits_ = other.nameFits_;
+    std::memcpy(name_, other.name_, sizeof(name_));
 }
 
 unsigned int WhFile::ReadFromFile(void* buffer, unsigned int bytes) {
     PackFileSystem* fileSystem = GetVFileSystem();
-    if (!fileSystem || !m_bOpen || !m_bNameFits)
+    if (!fileSystem || !open_ || !nameFits_)
         return 0;
-    if (!m_pkFile)
-        m_pkFile = fileSystem->OpenVFile(m_acName, kVFileRead);
-    if (!m_pkFile)
+    if (!file_)
+        file_ = fileSystem->OpenVFile(name_, kVFileRead);
+    if (!file_)
         return 0;
-    return ReadCountingPosition(*m_pkFile, buffer, bytes);
+    return ReadCountingPosition(*file_, buffer, bytes);
 }
 
 unsigned int WhFile::PlainRead(NiBinaryStream* stream, void* buffer, unsigned int bytes, const unsigned int*,

@@ -18,7 +18,7 @@ public:
     ~WhFile() override;
 
     // Whether the file system existed when the stream was made (not whether the file exists).
-    bool IsOpen() const { return m_bOpen; }
+    bool IsOpen() const { return open_; }
     explicit operator bool() const override { return IsOpen(); }
     // Moves the file and the running position by count bytes; nothing before the first read has
     // opened the file.
@@ -39,8 +39,8 @@ private:
     static unsigned int NoWrite(NiBinaryStream* stream, const void* buffer, unsigned int bytes,
                                 const unsigned int* componentSizes, unsigned int numComponents);
 
-    CVFile* m_pkFile = nullptr;
-    bool m_bOpen = false;
-    char m_acName[kMaxNameLength + 1] = {};
-    bool m_bNameFits = false;
+    CVFile* file_ = nullptr;
+    bool open_ = false;
+    char name_[kMaxNameLength + 1] = {};
+    bool nameFits_ = false;
 };

@@ -6,19 +6,19 @@ template <typename T>
 class Singleton {
 public:
     // The object, or null while none exists.
-    static T* GetSingleton() { return static_cast<T*>(s_instance); }
+    static T* GetSingleton() { return static_cast<T*>(instance_); }
 
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
 protected:
     // Kept as the base until the object is complete: the derived part does not exist yet here.
-    Singleton() { s_instance = this; }
+    Singleton() { instance_ = this; }
     virtual ~Singleton() {
-        if (s_instance == this)
-            s_instance = nullptr;
+        if (instance_ == this)
+            instance_ = nullptr;
     }
 
 private:
-    static inline Singleton* s_instance = nullptr;
+    static inline Singleton* instance_ = nullptr;
 };

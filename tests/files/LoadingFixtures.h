@@ -116,27 +116,27 @@ private:
 class PausedFileOpen {
 public:
     PausedFileOpen(const std::string& name, Gate* gate) {
-        s_name = name;
-        s_gate = gate;
-        s_previous = NiFile::GetFileCreateFunc();
+        pausedName_ = name;
+        gate_ = gate;
+        previous_ = NiFile::GetFileCreateFunc();
         NiFile::SetFileCreateFunc(&Create);
     }
     ~PausedFileOpen() {
         if (NiFile::GetFileCreateFunc() == &Create)
-            NiFile::SetFileCreateFunc(s_previous);
+            NiFile::SetFileCreateFunc(previous_);
     }
     PausedFileOpen(const PausedFileOpen&) = delete;
     PausedFileOpen& operator=(const PausedFileOpen&) = delete;
 
 private:
     static NiFile* Create(const char* path, NiFile::OpenMode mode, unsigned int bufferSize) {
-        if (path && std::string(path).find(s_name) != std::string::npos)
-            s_gate->WaitOpen();
-        return s_previous(path, mode, bufferSize);
+        if (path && std::string(path).find(pausedName_) != std::string::npos)
+            gate_->WaitOpen();
+        return previous_(path, mode, bufferSize);
     }
-    static inline std::string s_name;
-    static inline Gate* s_gate = nullptr;
-    static inline NiFile::FileCreateFunc s_previous = nullptr;
+    static inline std::string pausedName_;
+    static inline Gate* gate_ = nullptr;
+    static inline NiFile::FileCreateFunc previous_ = nullptr;
 };
 
 // Opens the gate from another thread after a while, for a client call that blocks until the

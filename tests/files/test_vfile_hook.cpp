@@ -16,7 +16,7 @@ class ProbedVFile : public NiVFile {
 public:
     using NiVFile::NiVFile;
     unsigned int Buffered() const { return m_uiBufferReadSize - m_uiPos; }
-    int32_t FilePosition() const { return m_pkVFile ? m_pkVFile->Seek(0, kVFileSeekCurrent) : -1; }
+    int32_t FilePosition() const { return vfile_ ? vfile_->Seek(0, kVFileSeekCurrent) : -1; }
 };
 
 std::string Hundred() {
