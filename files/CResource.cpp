@@ -87,9 +87,9 @@ bool CResource::GetPackedData(const char* name, const unsigned char** data, uint
 
 int32_t CResource::WhereIs(const char* name) {
     PackFileSystem* fileSystem = GetFileSystem();
-    if (fileSystem->VFileExists(name, 2))
+    if (fileSystem->VFileExists(name, kVFileOnDisk))
         return 1;
-    if (fileSystem->VFileExists(name, 1))
+    if (fileSystem->VFileExists(name, kVFileInIndex))
         return 2;
     return 0;
 }
@@ -105,7 +105,7 @@ void CResource::CloseAll() {
         g_fileSystem->CloseAll();
 }
 
-bool CResource::Exists(const char* name) { return GetFileSystem()->VFileExists(name, 3); }
+bool CResource::Exists(const char* name) { return GetFileSystem()->VFileExists(name, kVFileInIndex | kVFileOnDisk); }
 
 CVFile* CResource::Open(const char* name, const char* mode) { return OpenVFileByMode(name, mode, GetFileSystem()); }
 

@@ -115,7 +115,7 @@ CVFile* PackFileSystem::OpenVFile(const char* name, uint32_t flags) {
         if (CVFile* file = OpenFromIndex(name, flags))
             return file;
     }
-    auto* disk = static_cast<CVDiskFile*>(GetFreeFile(false));
+    auto* disk = static_cast<CVDiskFile*>(GetFreeFile(FilePool::Disk));
     if (!disk || !disk->Open(name, flags))
         return nullptr;
     disk->name_ = name;
@@ -139,7 +139,7 @@ CVFile* PackFileSystem::OpenFromIndex(const char* name, uint32_t flags) {
     const auto found = index_.find(key);
     if (found == index_.end())
         return nullptr;
-    auto* pack = static_cast<CVPackFile*>(GetFreeFile(true));
+    auto* pack = static_cast<CVPackFile*>(GetFreeFile(FilePool::Pack));
     if (!pack || !pack->Open(found->second, flags))
         return nullptr;
     pack->name_ = key;
@@ -150,12 +150,12 @@ bool PackFileSystem::VFileExists(const char* name, uint8_t flags) {
     if (!name)
         return false;
     LockScope scope(lock_);
-    if (flags & 1) {
+    if (flags & kVFileInIndex) {
         std::string key;
         if (index_.count(NormalizePackName(key, name)) > 0)
             return true;
     }
-    return (flags & 2) && FileExistsOnDisk(name);
+    return (flags & kVFileOnDisk) && FileExistsOnDisk(name);
 }
 
 void PackFileSystem::CloseAll() {
@@ -169,8 +169,8 @@ void PackFileSystem::CloseAll() {
     }
 }
 
-CVFile* PackFileSystem::GetFreeFile(bool packPool) {
-    if (packPool) {
+CVFile* PackFileSystem::GetFreeFile(FilePool pool) {
+    if (pool == FilePool::Pack) {
         for (auto& file : packPool_)
             if (file->IsFree())
                 return file.get();

@@ -24,6 +24,13 @@ struct PackEntry {
     uint32_t compressedSize = 0;
 };
 
+// Where VFileExists looks; both may be given.
+constexpr uint8_t kVFileInIndex = 1;
+constexpr uint8_t kVFileOnDisk = 2;
+
+// The two pools of file objects.
+enum class FilePool { Disk, Pack };
+
 struct MountedPack {
     // At most 255 characters.
     std::string path;
@@ -51,14 +58,14 @@ public:
     // when that fails, the disk file of the name passed in is opened. Null when no disk object is
     // free, the disk open fails, or flags are 0.
     CVFile* OpenVFile(const char* name, uint32_t flags);
-    // flags: 1 the index (the root path is not stripped here), 2 the disk, 3 either.
+    // flags: kVFileInIndex (the root path is not stripped here), kVFileOnDisk, or both.
     bool VFileExists(const char* name, uint8_t flags);
 
     // Marks every object free and closes it, in use or not. Only for moments when no file is open
     // anywhere: it takes no lock, and pointers into pack buffers handed out before become invalid.
     void CloseAll();
-    // The first free object of the pack pool (true) or the disk pool (false); null when all are in use.
-    CVFile* GetFreeFile(bool packPool);
+    // The first free object of the pool; null when all are in use.
+    CVFile* GetFreeFile(FilePool pool);
 
     const std::vector<MountedPack>& GetMountedPacks() const { return mounted_; }
     const std::map<std::string, PackEntry>& GetIndex() const { return index_; }

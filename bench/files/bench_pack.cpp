@@ -215,7 +215,7 @@ void Lookups(benchmark::State& state, const std::vector<std::string>& names, boo
     PackFileSystem& index = *g_fixture->index;
     for (auto _ : state) {
         for (const std::string& name : names) {
-            if (index.VFileExists(name.c_str(), 1) != expected) {
+            if (index.VFileExists(name.c_str(), kVFileInIndex) != expected) {
                 state.SkipWithError("a lookup gave the wrong answer");
                 return;
             }

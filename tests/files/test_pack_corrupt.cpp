@@ -102,7 +102,7 @@ TEST_P(CorruptArchive, FailsTheMountOrFallsBackToTheDisk) {
     // Largest entry first: a later open reuses the buffer it left, which must never show through.
     for (int i = 2; i >= 0; --i) {
         SCOPED_TRACE(kNames[i]);
-        EXPECT_EQ(fs.VFileExists(kNames[i], 1), c.outcome[i] != '-');
+        EXPECT_EQ(fs.VFileExists(kNames[i], kVFileInIndex), c.outcome[i] != '-');
         CVFile* file = fs.OpenVFile(kNames[i], kVFileRead);
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(pettest::ReadRest(*file), c.outcome[i] == 'p' ? PackedText(i) : DiskText(i));
@@ -131,7 +131,7 @@ TEST(CorruptEntry, WithoutADiskTwinTheOpenFails) {
     ASSERT_NE(big, nullptr);
     big->Close();
     EXPECT_EQ(fs.OpenVFile("short.txt", kVFileRead), nullptr);
-    EXPECT_TRUE(fs.GetFreeFile(true) == big);
+    EXPECT_TRUE(fs.GetFreeFile(FilePool::Pack) == big);
 }
 
 // Sizes come from the archive, so a buffer they ask for may not be had: each such failure is a

@@ -37,7 +37,7 @@ TEST(MakePack, PacksFoldersAndListsTheArchiveOnce) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(pettest::ReadRest(*file), pettest::RandomBytes(3000, 4));
     file->Close();
-    EXPECT_FALSE(fs.VFileExists("other\\c.txt", 1));
+    EXPECT_FALSE(fs.VFileExists("other\\c.txt", kVFileInIndex));
 #endif
 }
 

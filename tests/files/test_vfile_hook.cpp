@@ -163,7 +163,7 @@ TEST_F(VFileHookTest, SwappedReadsReverseEachValue) {
 }
 
 TEST_F(VFileHookTest, AFileThatIsNoLongerGoodStillGivesItsObjectBack) {
-    CVFile* firstFree = fs_->GetFreeFile(true);
+    CVFile* firstFree = fs_->GetFreeFile(FilePool::Pack);
     {
         NiVFile file("data\\hundred.bin", NiFile::READ_ONLY, 64);
         ASSERT_TRUE(file);

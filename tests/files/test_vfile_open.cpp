@@ -105,15 +105,15 @@ TEST_F(VFileTest, ExistenceAsksTheIndexWithoutStrippingTheRoot) {
         bool exists;
     };
     const std::vector<Case> cases = {
-        {"data\\a.nif", 1, true},
-        {"DATA/A.NIF", 1, true},
-        {work_.Root() + "data\\a.nif", 1, false},
-        {work_.Root() + "data\\a.nif", 2, true},
-        {"data\\pack.txt", 2, false},
-        {"data\\pack.txt", 3, true},
-        {"data\\disk.txt", 1, false},
-        {"data\\disk.txt", 3, true},
-        {"data\\missing.txt", 3, false},
+        {"data\\a.nif", kVFileInIndex, true},
+        {"DATA/A.NIF", kVFileInIndex, true},
+        {work_.Root() + "data\\a.nif", kVFileInIndex, false},
+        {work_.Root() + "data\\a.nif", kVFileOnDisk, true},
+        {"data\\pack.txt", kVFileOnDisk, false},
+        {"data\\pack.txt", kVFileInIndex | kVFileOnDisk, true},
+        {"data\\disk.txt", kVFileInIndex, false},
+        {"data\\disk.txt", kVFileInIndex | kVFileOnDisk, true},
+        {"data\\missing.txt", kVFileInIndex | kVFileOnDisk, false},
         {"data\\a.nif", 0, false},
     };
     for (const Case& c : cases) {
@@ -136,11 +136,11 @@ TEST_F(VFileTest, ModeTextsGiveTheFlags) {
         work_.WriteDiskFile("data/disk.txt", "only on disk");
     }
     // A mode naming none of r, w and t opens nothing and takes no object.
-    CVFile* firstFree = fs_->GetFreeFile(false);
+    CVFile* firstFree = fs_->GetFreeFile(FilePool::Disk);
     EXPECT_EQ(OpenVFileByMode("data\\disk.txt", "a", fs_.get()), nullptr);
     EXPECT_EQ(OpenVFileByMode("data\\disk.txt", "", fs_.get()), nullptr);
     EXPECT_EQ(OpenVFileByMode("data\\disk.txt", "r", nullptr), nullptr);
-    EXPECT_EQ(fs_->GetFreeFile(false), firstFree);
+    EXPECT_EQ(fs_->GetFreeFile(FilePool::Disk), firstFree);
     EXPECT_TRUE(firstFree->IsFree());
 }
 
@@ -179,7 +179,7 @@ TEST_F(VFileTest, AFullPackPoolFallsBackToTheDisk) {
     EXPECT_EQ(ReadAndClose(fs_->OpenVFile("data\\pack.txt", kVFileRead)), "only in the pack");
     fs_->CloseAll();
     for (int i = 0; i < PackFileSystem::kPackPoolSize; ++i)
-        EXPECT_TRUE(fs_->GetFreeFile(true));
+        EXPECT_TRUE(fs_->GetFreeFile(FilePool::Pack));
 }
 
 TEST_F(VFileTest, TwoOpensOfOneEntryKeepTheirOwnPositions) {

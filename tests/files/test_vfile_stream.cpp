@@ -114,7 +114,7 @@ TEST_F(WhFileTest, SwappedReadsAndNoWrites) {
 }
 
 TEST_F(WhFileTest, ClosingGivesTheObjectBackAndNoFileSystemReadsNothing) {
-    CVFile* firstFree = fs_->GetFreeFile(true);
+    CVFile* firstFree = fs_->GetFreeFile(FilePool::Pack);
     {
         WhFile stream("data\\counting.bin");
         char byte;
