@@ -1,12 +1,37 @@
 #include "files/IOThreadManager.h"
 
 #include "app/core/AppFacts.h"
+#include "files/IOThreadManagerTestHooks.h"
 #include "files/ResObj.h"
 #include "platform/win/Windows.h"
 
+namespace {
+
+// Holds a semaphore of count 1 as a lock for one scope.
+class SemaphoreLock {
+public:
+    explicit SemaphoreLock(NiSemaphore& semaphore) : semaphore_(semaphore) { semaphore_.Wait(); }
+    ~SemaphoreLock() { semaphore_.Signal(); }
+    SemaphoreLock(const SemaphoreLock&) = delete;
+    SemaphoreLock& operator=(const SemaphoreLock&) = delete;
+
+private:
+    NiSemaphore& semaphore_;
+};
+
+// At namespace scope, so that it outlives the manager, whose destructor at process exit may call it.
+std::function<void()> g_stopHook;
+
+std::atomic<unsigned int> g_threadStarts{0};
+
+}  // namespace
+
+void IOThreadManagerTestSetStopHook(std::function<void()> hook) { g_stopHook = std::move(hook); }
+
+unsigned int IOThreadManagerTestGetThreadStarts() { return g_threadStarts.load(); }
+
 IOThreadManager* IOThreadManager::GetInstance() {
     static IOThreadManager instance;
-    instance.EnsureThread();
     return &instance;
 }
 
@@ -14,64 +39,70 @@ IOThreadManager::IOThreadManager() = default;
 
 IOThreadManager::~IOThreadManager() {
     // A thread left running would wait on semaphores that are about to close.
-    if (thread_)
-        Shutdown();
+    StopThread();
     requestLock_.Close();
     completedLock_.Close();
     work_.Close();
 }
 
-void IOThreadManager::EnsureThread() {
+void IOThreadManager::StartThreadOnFirstRequest() {
     if (thread_)
         return;
     quit_.store(0);
-    procedure_ = new LoadThreadProcedure(this);
-    thread_ = NiThread::Create(procedure_);
+    procedure_ = std::make_unique<LoadThreadProcedure>(this);
+    thread_.reset(NiThread::Create(procedure_.get()));
     if (!thread_) {
-        delete procedure_;
-        procedure_ = nullptr;
+        procedure_.reset();
         return;
     }
     thread_->SetThreadAffinity(affinity_);
     thread_->SetPriority(static_cast<NiThread::Priority>(priority_));
     thread_->Resume();
+    ++g_threadStarts;
+}
+
+void IOThreadManager::StopThread() {
+    if (!thread_)
+        return;
+    quit_.store(1);
+    work_.Signal();
+    if (g_stopHook)
+        g_stopHook();
+    thread_->WaitForCompletion();
+    thread_.reset();
+    procedure_.reset();
 }
 
 void IOThreadManager::Request(ResObj* res) {
-    requestLock_.Wait();
-    requests_.push_back(res);
-    requestLock_.Signal();
+    StartThreadOnFirstRequest();
+    {
+        const SemaphoreLock lock(requestLock_);
+        requests_.push_back(res);
+    }
     work_.Signal();
 }
 
 void IOThreadManager::ProcessCompleted(float) {
-    completedLock_.Wait();
-    const bool anyCompleted = !completed_.empty();
-    completedLock_.Signal();
+    bool anyCompleted = false;
+    {
+        const SemaphoreLock lock(completedLock_);
+        anyCompleted = !completed_.empty();
+    }
     if (anyCompleted) {
-        completedLock_.Wait();
-        ResObj* res = completed_.front();
-        completed_.pop_front();
-        completedLock_.Signal();
+        ResObj* res = nullptr;
+        {
+            const SemaphoreLock lock(completedLock_);
+            res = completed_.front();
+            completed_.pop_front();
+        }
         res->FinishLoad();
     }
-    requestLock_.Wait();
-    const bool anyRequested = !requests_.empty();
-    requestLock_.Signal();
-    if (anyRequested)
+    if (GetRequestCount() > 0)
         Sleep(0);
 }
 
 void IOThreadManager::Shutdown() {
-    if (thread_) {
-        quit_.store(1);
-        work_.Signal();
-        thread_->WaitForCompletion();
-        delete thread_;
-        thread_ = nullptr;
-        delete procedure_;
-        procedure_ = nullptr;
-    }
+    StopThread();
     // The queues point into the cache that goes next; a later start must not pump them.
     requests_.clear();
     completed_.clear();
@@ -81,17 +112,13 @@ void IOThreadManager::Shutdown() {
 }
 
 size_t IOThreadManager::GetRequestCount() {
-    requestLock_.Wait();
-    const size_t count = requests_.size();
-    requestLock_.Signal();
-    return count;
+    const SemaphoreLock lock(requestLock_);
+    return requests_.size();
 }
 
 size_t IOThreadManager::GetCompletedCount() {
-    completedLock_.Wait();
-    const size_t count = completed_.size();
-    completedLock_.Signal();
-    return count;
+    const SemaphoreLock lock(completedLock_);
+    return completed_.size();
 }
 
 unsigned int IOThreadManager::LoadThreadProcedure::ThreadProcedure(NiThread*) {
@@ -108,19 +135,18 @@ void IOThreadManager::LoadThreadLoop() {
             work_.Signal();
             continue;
         }
-        requestLock_.Wait();
-        if (requests_.empty()) {
-            requestLock_.Signal();
-            continue;
+        ResObj* res = nullptr;
+        {
+            const SemaphoreLock lock(requestLock_);
+            if (requests_.empty())
+                continue;
+            res = requests_.front();
+            requests_.pop_front();
         }
-        ResObj* res = requests_.front();
-        requests_.pop_front();
-        requestLock_.Signal();
 
         res->LoadInThread();
 
-        completedLock_.Wait();
+        const SemaphoreLock lock(completedLock_);
         completed_.push_back(res);
-        completedLock_.Signal();
     }
 }

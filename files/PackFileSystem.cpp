@@ -4,6 +4,7 @@
 
 #include "app/core/TextUtil.h"
 #include "files/PackNames.h"
+#include "platform/win/Windows.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ std::string& RootPath() {
 
 bool IsBlank(int c) { return c != EOF && std::isspace(static_cast<unsigned char>(c)); }
 
-// Holds the lock for one scope.
-class LockScope {
-public:
-    explicit LockScope(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
-    ~LockScope() { LeaveCriticalSection(&lock_); }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-
-private:
-    CRITICAL_SECTION& lock_;
-};
-
 }  // namespace
 
 void SetVFileRootPath(const std::string& rootPath) { RootPath() = rootPath; }
@@ -40,7 +29,6 @@ void SetVFileRootPath(const std::string& rootPath) { RootPath() = rootPath; }
 const std::string& GetVFileRootPath() { return RootPath(); }
 
 PackFileSystem::PackFileSystem() {
-    InitializeCriticalSection(&lock_);
     ReadPackageList();
     for (int i = 0; i < kDiskPoolSize; ++i)
         diskPool_.push_back(std::make_unique<CVDiskFile>());
@@ -53,7 +41,6 @@ PackFileSystem::~PackFileSystem() {
     packPool_.clear();
     for (MountedPack& pack : mounted_)
         pack.reader->Release();
-    DeleteCriticalSection(&lock_);
     mounted_.clear();
     index_.clear();
 }
@@ -110,7 +97,7 @@ CVFile* PackFileSystem::OpenVFile(const char* name, uint32_t flags) {
     // An object in use with flags 0 would look free and be handed out twice.
     if (!name || flags == 0)
         return nullptr;
-    LockScope scope(lock_);
+    const NiCriticalSectionLock scope(lock_);
     if (!(flags & kVFileWrite)) {
         if (CVFile* file = OpenFromIndex(name, flags))
             return file;
@@ -149,7 +136,7 @@ CVFile* PackFileSystem::OpenFromIndex(const char* name, uint32_t flags) {
 bool PackFileSystem::VFileExists(const char* name, uint8_t flags) {
     if (!name)
         return false;
-    LockScope scope(lock_);
+    const NiCriticalSectionLock scope(lock_);
     if (flags & kVFileInIndex) {
         std::string key;
         if (index_.count(NormalizePackName(key, name)) > 0)

@@ -13,7 +13,7 @@
 #include "files/CVDiskFile.h"
 #include "files/CVPackFile.h"
 #include "files/PackArchiveReader.h"
-#include "platform/win/Windows.h"
+#include "platform/engine/files/NiCriticalSection.h"
 
 // What the index holds for one entry name.
 struct PackEntry {
@@ -78,7 +78,7 @@ private:
     std::map<std::string, PackEntry> index_;
     std::vector<std::unique_ptr<CVDiskFile>> diskPool_;
     std::vector<std::unique_ptr<CVPackFile>> packPool_;
-    CRITICAL_SECTION lock_;
+    NiCriticalSection lock_;
 };
 
 // The work path that pack lookups strip from the front of a name ("" until set).

@@ -2,6 +2,7 @@
 
 #include "tests/files/LoadingFixtures.h"
 
+#include "files/IOThreadManagerTestHooks.h"
 #include "platform/engine/core/NiInit.h"
 #include "platform/win/WinTestHooks.h"
 
@@ -108,14 +109,10 @@ TEST_F(LoadingThread, ShutdownLetsTheLoadInProgressEndAndDropsBothQueues) {
     queued->RequestLoad(&listener);
     ASSERT_TRUE(gate_.WaitReached());
 
-    // Shutdown must have raised its quit flag before the gate opens; half a second leaves a busy
-    // machine room to get there.
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        gate_.Open();
-    });
+    // The held load goes on only once Shutdown has raised its quit flag.
+    IOThreadManagerTestSetStopHook([this] { gate_.Open(); });
     IOThreadManager::GetInstance()->Shutdown();
-    opener.join();
+    IOThreadManagerTestSetStopHook(nullptr);
     EXPECT_TRUE(loading->LoadedInThread());
     EXPECT_FALSE(queued->LoadedInThread());
 
@@ -130,6 +127,27 @@ TEST_F(LoadingThread, ShutdownLetsTheLoadInProgressEndAndDropsBothQueues) {
     next->RequestLoad(&listener);
     EXPECT_TRUE(PumpUntil([&] { return next->IsLoaded(); }));
     EXPECT_EQ(finished, (std::vector<std::string>{"next", "loaded:next:0", "commands:next:1"}));
+}
+
+TEST_F(LoadingThread, OnlyARequestStartsTheThread) {
+    IOThreadManager* manager = IOThreadManager::GetInstance();
+    const unsigned int starts = IOThreadManagerTestGetThreadStarts();
+    manager->ProcessCompleted(0.0f);
+    manager->Shutdown();
+    EXPECT_FALSE(IOThreadManager::GetInstance()->IsThreadRunning());
+    EXPECT_EQ(IOThreadManagerTestGetThreadStarts(), starts);
+
+    std::vector<std::string> finished;
+    RecordingListener listener(&finished);
+    ProbeRes* first = Probe("first", &finished);
+    ProbeRes* second = Probe("second", &finished);
+    first->RequestLoad(&listener);
+    second->RequestLoad(&listener);
+    EXPECT_TRUE(manager->IsThreadRunning());
+    EXPECT_EQ(IOThreadManagerTestGetThreadStarts(), starts + 1);
+    EXPECT_TRUE(PumpUntil([&] { return second->IsLoaded(); }));
+    manager->Shutdown();
+    EXPECT_FALSE(manager->IsThreadRunning());
 }
 
 TEST(LoadingThreadWithoutApplication, LoadsWithTheFactsAloneAndNoApplicationObject) {
