@@ -20,8 +20,9 @@ GameApp::GameApp() { AppFacts::Reset(); }
 
 GameApp::~GameApp() {
     // Without this, a client that skips IApp::Release would leave the cache, the shadow manager,
-    // the shader set-up, the sprite and the file system behind, and the loading thread running.
-    if (renderer_)
+    // the shader set-up, the sprite and the file system behind, and the loading thread running;
+    // the thread also runs, with no renderer, once a resource asks for a load after a release.
+    if (renderer_ || IOThreadManager::GetInstance()->IsThreadRunning())
         Release();
     AppFacts::Reset();
 }

@@ -33,7 +33,7 @@ class GameApp : public IApp, public NiObject, public AppContext {
 
 public:
     GameApp();
-    // Takes down whatever a missing IApp::Release left running.
+    // Runs IApp::Release while the renderer or the loading thread still exists.
     ~GameApp() override;
 
     void Sleep(uint32_t milliseconds) override;

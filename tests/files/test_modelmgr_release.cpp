@@ -1,10 +1,12 @@
-// The application's release with a model still loading: the loading thread ends its load and
-// stops before the cache, and the resource with it, goes.
+// The application's release and the loading thread: a model still loading ends its load and the
+// thread stops before the cache, and the resource with it, goes; a release starts no thread; and
+// the application's end stops a thread that outlived its renderer.
 
 #include "tests/app/GameAppFixture.h"
 #include "tests/files/AssetFiles.h"
 #include "tests/files/LoadingFixtures.h"
 
+#include "files/IOThreadManagerTestHooks.h"
 #include "files/NifRes.h"
 #include "platform/engine/core/NiObjectTestHooks.h"
 
@@ -62,6 +64,33 @@ TEST_F(ReleaseWhileLoading, TheThreadFinishesItsLoadAndStopsBeforeTheCacheGoes) 
     EXPECT_EQ(IOThreadManager::GetInstance()->GetCompletedCount(), 0u);
     IOThreadManager::GetInstance()->ProcessCompleted(0.0f);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ReleaseWhileLoading, ReleaseOfAnApplicationThatNeverRequestedALoadStartsNoThread) {
+    ASSERT_NE(Start(), nullptr);
+    const unsigned int starts = IOThreadManagerTestGetThreadStarts();
+    app_->Release();
+    EXPECT_EQ(IOThreadManagerTestGetThreadStarts(), starts);
+    EXPECT_FALSE(IOThreadManager::GetInstance()->IsThreadRunning());
+    EXPECT_EQ(ModelMgr::Get(), nullptr);
+}
+
+TEST_F(ReleaseWhileLoading, TheApplicationsEndStopsAThreadThatOutlivedItsRenderer) {
+    // Released first, and without a renderer the destructor might think nothing is left; then a
+    // resource an actor still holds asks for its load.
+    ASSERT_NE(Start(), nullptr);
+    app_->Release();
+    std::vector<std::string> finished;
+    RecordingListener listener(&finished);
+    ResObjPtr late = new ProbeRes("late", &finished);
+    late->RequestLoad(&listener);
+    ASSERT_TRUE(PumpUntil([&] { return late->IsLoaded(); }));
+    late = nullptr;
+    ASSERT_TRUE(IOThreadManager::GetInstance()->IsThreadRunning());
+
+    ShutdownSys();
+    EXPECT_FALSE(IOThreadManager::GetInstance()->IsThreadRunning());
+    IOThreadManager::GetInstance()->Shutdown();
 }
 
 }  // namespace
