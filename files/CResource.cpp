@@ -110,9 +110,11 @@ bool CResource::Exists(const char* name) { return GetFileSystem()->VFileExists(n
 CVFile* CResource::Open(const char* name, const char* mode) { return OpenVFileByMode(name, mode, GetFileSystem()); }
 
 uint32_t CResource::Read(void* buffer, uint32_t size, uint32_t count, CVFile* file) {
-    if (!file)
+    // A product past 32 bits would wrap to a small count and read what the caller never asked for.
+    const uint64_t bytes = static_cast<uint64_t>(size) * count;
+    if (!file || bytes > UINT32_MAX)
         return 0;
-    return ReadCountingPosition(*file, buffer, size * count);
+    return ReadCountingPosition(*file, buffer, static_cast<uint32_t>(bytes));
 }
 
 void CResource::Close(CVFile* file) {

@@ -33,7 +33,8 @@ public:
     virtual bool Exists(const char* name) = 0;
     // mode: "r" read, "w" write, "t" text, each by its presence; null when it names none of them.
     virtual CVFile* Open(const char* name, const char* mode) = 0;
-    // Returns the bytes read (not items), by how far the position moved.
+    // Reads size × count bytes; returns the bytes read (not items), by how far the position moved.
+    // 0, reading nothing, when size × count exceeds 32 bits.
     virtual uint32_t Read(void* buffer, uint32_t size, uint32_t count, CVFile* file) = 0;
     virtual void Close(CVFile* file) = 0;
     // origin: 0 from the start, 1 from the current position, anything else from the end. Returns 0.

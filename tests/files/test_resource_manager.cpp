@@ -80,6 +80,26 @@ TEST_F(ResourceManagerTest, ReadCountsBytesAndSeekAlwaysGivesZero) {
     resource.Close(file);
 }
 
+TEST_F(ResourceManagerTest, ReadRefusesASizeTimesCountBeyond32Bits) {
+    CResource& resource = Start();
+    CVFile* file = resource.Open("data\\eighteen.bin", "rb");
+    ASSERT_NE(file, nullptr);
+    struct Case {
+        uint32_t size, count, read;
+    };
+    // Wrapped to 32 bits the first three would ask for 8, 8 and 1 bytes.
+    for (const Case& c : {Case{2, 0x80000004u, 0}, Case{3, 0x55555558u, 0}, Case{0xFFFFFFFFu, 0xFFFFFFFFu, 0},
+                          Case{1, 0xFFFFFFFFu, 8}}) {
+        SCOPED_TRACE(std::to_string(c.size) + " x " + std::to_string(c.count));
+        resource.Seek(file, 10, 0);
+        char buffer[8] = {};
+        EXPECT_EQ(resource.Read(buffer, c.size, c.count, file), c.read);
+        EXPECT_EQ(resource.Tell(file), static_cast<int32_t>(10 + c.read));
+        EXPECT_EQ(std::string(buffer, c.read), kEighteen.substr(10, c.read));
+    }
+    resource.Close(file);
+}
+
 TEST_F(ResourceManagerTest, NullFilesAndModesWithoutFlagsGiveNothing) {
     CResource& resource = Start();
     char buffer[4];
