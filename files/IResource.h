@@ -2,6 +2,8 @@
 // The library's file-access service: stdio-like operations over the virtual file system, and the
 // loaders of engine streams (NIF files) and of animated-model descriptions (KFM files). Every
 // operation works on the process-wide PackFileSystem; a null name or file gives the failure value.
+// Operations are declared in table order, the destructor first. It takes two table entries
+// (complete and deleting), as IApp's does, so the operation of slot n sits at entry n + 1.
 
 #include <cstdint>
 

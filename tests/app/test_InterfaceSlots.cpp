@@ -8,22 +8,11 @@
 #include <cstring>
 
 #include "app/PetEngine.h"
+#include "tests/support/VirtualSlot.h"
 
 namespace {
 
-// A pointer to a virtual member holds 1 + the byte offset of its table entry.
-template <typename Member>
-std::ptrdiff_t SlotOf(Member member) {
-    struct Representation {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adjust;
-    };
-    static_assert(sizeof(Member) == sizeof(Representation));
-    Representation rep;
-    std::memcpy(&rep, &member, sizeof rep);
-    EXPECT_EQ(rep.ptr % sizeof(void*), 1u) << "not a virtual member";
-    return static_cast<std::ptrdiff_t>((rep.ptr - 1) / sizeof(void*));
-}
+using pettest::SlotOf;
 
 // An operation's table entry and its slot number.
 struct Slot {
