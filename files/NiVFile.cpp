@@ -104,7 +104,9 @@ unsigned int NiVFile::NoWrite(NiBinaryStream*, const void*, unsigned int, const 
 }
 
 void NiVFile::Seek(int offset, int origin) {
-    if (!m_bGood || !vfile_)
+    // Not only while good: a seek is what makes a file good again after one that left it at a
+    // position past 2^31, which the file object reports as negative.
+    if (!vfile_)
         return;
     if (origin == ms_iSeekCur) {
         const int64_t inBuffer = static_cast<int64_t>(m_uiPos) + offset;

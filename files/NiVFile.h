@@ -17,7 +17,8 @@ public:
     using NiFile::Seek;
     void SetEndianSwap(bool doSwap) override;
     // origin: ms_iSeekSet, ms_iSeekCur, anything else from the end. A seek from the current
-    // position that stays inside the buffered bytes does not touch the file.
+    // position that stays inside the buffered bytes does not touch the file. The file is good
+    // after the seek when its new position is below 2^31, whether or not it was good before.
     void Seek(int offset, int origin) override;
     // The size of the underlying file; the position is unchanged. 0 without a file.
     unsigned int GetFileSize() override;

@@ -176,6 +176,37 @@ TEST_F(VFileHookTest, AFileThatIsNoLongerGoodStillGivesItsObjectBack) {
     EXPECT_TRUE(firstFree->IsFree());
 }
 
+TEST_F(VFileHookTest, ASeekBeyond2To31LeavesTheFileNotGoodUntilTheNextSeek) {
+    struct Case {
+        const char* path;
+        int firstOffset;  // from the start
+        int thenOffset;   // from there
+        bool goodAfter;
+        char byteAt2;
+    };
+    const Case cases[] = {
+        {"data\\hundred.bin", -1, 0, false, 2},
+        {"data\\hundred.bin", 0x7FFFFFFF, 1, false, 2},
+        // The disk refuses a negative position and stays where it was.
+        {"data\\disk.txt", -1, 0, true, 'l'},
+        {"data\\disk.txt", 0x7FFFFFFF, 1, false, 'l'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.firstOffset) + " + " + std::to_string(c.thenOffset));
+        NiVFile file(c.path, NiFile::READ_ONLY, 16);
+        ASSERT_TRUE(file);
+        file.Seek(c.firstOffset, NiFile::ms_iSeekSet);
+        file.Seek(c.thenOffset, NiFile::ms_iSeekCur);
+        EXPECT_EQ(static_cast<bool>(file), c.goodAfter);
+        file.Seek(2, NiFile::ms_iSeekSet);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file.GetPosition(), 2u);
+        char byte = 0;
+        ASSERT_EQ(file.Read(&byte, 1), 1u);
+        EXPECT_EQ(byte, c.byteAt2);
+    }
+}
+
 TEST_F(VFileHookTest, WithoutTheFileSystemOpensFail) {
     ForgetVFileSystem();
     std::unique_ptr<NiFile> file(NiFile::GetFile("data\\a.nif", NiFile::READ_ONLY));
