@@ -6,6 +6,7 @@
 
 #include "app/core/ClientServices.h"
 #include "app/core/LogTrace.h"
+#include "tests/support/CountedConversion.h"
 #include "tests/support/RecordingClient.h"
 
 namespace {
@@ -59,6 +60,17 @@ TEST(LogTrace, NothingWithoutTheClientsLogTrace) {
     LogTrace(4, "ModelMgr", 4, "Error Loading KFM from %s failed\n", "a.kfm");
     EXPECT_TRUE(RecordingClient::Get().Traces().empty());
     EXPECT_EQ(RecordingClient::Get().Log(true), std::vector<std::string>{"GetInterface(IKivLogTrace)"});
+}
+
+TEST(LogTrace, WithoutTheClientsLogTraceTheFormatIsNotEvaluated) {
+    ASSERT_TRUE(pettest::InstallCountedConversion());
+    const char* counted = "%Y";
+    const int before = pettest::CountedConversions();
+    LogTrace(0, "ModelMgr", 2, counted, 1);
+    ASSERT_EQ(pettest::CountedConversions(), before + 1) << "formatted while the log is there";
+    RecordingClient::Get().SetPresent(ClientPart::LogTrace, false);
+    LogTrace(0, "ModelMgr", 2, counted, 1);
+    EXPECT_EQ(pettest::CountedConversions(), before + 1);
 }
 
 TEST(GetServiceManager, HandsOutTheClientsManager) {
