@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,7 @@ struct OpenCounter {
     std::mutex mutex;
     std::map<std::string, unsigned int> byPath;
     unsigned int total = 0;
+    std::vector<std::string> diskOpens;
 };
 
 OpenCounter& Counter() {
@@ -30,6 +32,12 @@ void CountOpen(const char* path) {
     std::lock_guard<std::mutex> lock(counter.mutex);
     ++counter.byPath[path];
     ++counter.total;
+}
+
+void RecordDiskOpen(const char* path) {
+    OpenCounter& counter = Counter();
+    std::lock_guard<std::mutex> lock(counter.mutex);
+    counter.diskOpens.push_back(path);
 }
 
 const char* HostMode(NiFile::OpenMode mode) {
@@ -58,11 +66,18 @@ unsigned int NiFileTestGetTotalOpenCount() {
     return counter.total;
 }
 
+std::vector<std::string> NiFileTestGetDiskOpens() {
+    OpenCounter& counter = Counter();
+    std::lock_guard<std::mutex> lock(counter.mutex);
+    return counter.diskOpens;
+}
+
 void NiFileTestResetOpenCounts() {
     OpenCounter& counter = Counter();
     std::lock_guard<std::mutex> lock(counter.mutex);
     counter.byPath.clear();
     counter.total = 0;
+    counter.diskOpens.clear();
 }
 
 // ---- Factory and hooks ---------------------------------------------------------------------------
@@ -112,6 +127,7 @@ NiFile::NiFile(const char* path, OpenMode mode, unsigned int bufferSize) : NiFil
     m_eMode = mode;
     if (!path)
         return;
+    RecordDiskOpen(path);
     m_pFile = HostFileOpen(path, HostMode(mode));
     if (!m_pFile)
         return;
