@@ -180,6 +180,15 @@ TEST_F(ResourceKinds, MergedTexturesBlendOnlyWhatBothImagesHold) {
     EXPECT_EQ(merged->GetSecondName(), "blue.png");
 }
 
+TEST_F(ResourceKinds, AMergedTextureReadsItsFirstImageThenItsSecondStraightFromDisk) {
+    folder_.WriteFile("red.png", Png(2, 2, 255, 0, 0, 255));
+    folder_.WriteFile("blue.png", Png(2, 2, 0, 0, 255, 128));
+    NiFileTestResetOpenCounts();
+    cache_->GetTextureRes(RES_TEXTURE_MERGE, "blue.png+red.png")->Load();
+    EXPECT_EQ(NiFileTestGetDiskOpens(), (std::vector<std::string>{"blue.png", "red.png"}));
+    EXPECT_EQ(NiFileTestGetTotalOpenCount(), 0u) << "nothing through the file hook";
+}
+
 class AnimatedModels : public ResourceKinds {
 protected:
     void SetUp() override {
@@ -193,6 +202,17 @@ protected:
         ASSERT_TRUE(SaveKfm(At("kfm\\nomodel.kfm"), "other\\none.nif", {{0, "anims\\idle.kf", 0}}));
     }
 };
+
+TEST_F(AnimatedModels, LoadedAtOnceWithoutASequenceZeroTheManagerKeepsItsTarget) {
+    KfmRes* res = cache_->GetKfmRes("kfm\\noidle.kfm");
+    res->Load();
+    ASSERT_TRUE(res->IsLoaded());
+    NiActorManager* manager = res->GetActorManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(manager->GetNIFRoot(), nullptr);
+    EXPECT_EQ(manager->GetTargetAnimation(), NiActorManager::INVALID_SEQUENCE_ID);
+    EXPECT_EQ(manager->GetCurAnimation(), NiActorManager::INVALID_SEQUENCE_ID);
+}
 
 TEST_F(AnimatedModels, LoadedAtOnceTheManagerHasItsModelAndPlaysSequenceZero) {
     KfmRes* res = cache_->GetKfmRes("kfm\\pet.kfm");
