@@ -130,7 +130,10 @@ void NiNode::UpdateDownwardPass(float time, bool updateControllers) {
     if (updateControllers)
         UpdateObjectControllers(time);
     UpdateWorldData();
-    for (const NiAVObjectPtr& child : m_kChildren) {
+    // By index, each child held while it updates: its controllers may attach or detach children of
+    // this node, moving the slots or dropping the last reference to the child itself.
+    for (unsigned int slot = 0; slot < m_kChildren.size(); ++slot) {
+        NiAVObjectPtr child = m_kChildren[slot];
         if (child)
             child->UpdateDownwardPass(time, updateControllers);
     }

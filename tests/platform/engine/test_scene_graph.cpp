@@ -214,6 +214,58 @@ TEST(SceneUpdate, ControllersRunBeforeTheTransformsOnlyWhenAsked) {
     EXPECT_EQ(child->GetControllers(), nullptr);
 }
 
+// Runs an action on its target's parent when it updates, as a game's controller may re-parent.
+class ParentChanger : public NiTimeController {
+    NiDeclareRTTI;
+
+public:
+    explicit ParentChanger(void (*action)(NiNode* parent, NiAVObject* self)) : m_pfnAction(action) {}
+    void Update(float) override {
+        auto* self = NiDynamicCast(NiAVObject, GetTarget());
+        if (self && self->GetParent())
+            m_pfnAction(self->GetParent(), self);
+    }
+
+private:
+    void (*m_pfnAction)(NiNode* parent, NiAVObject* self);
+};
+NiImplementRTTI(ParentChanger, NiTimeController);
+
+TEST(SceneUpdate, AChildsControllerMayChangeItsParentsChildrenDuringTheUpdate) {
+    struct Case {
+        const char* what;
+        void (*action)(NiNode* parent, NiAVObject* self);
+    } cases[] = {
+        {"the child detaches itself, the only holder of it",
+         [](NiNode* parent, NiAVObject* self) { parent->DetachChild(self); }},
+        {"the child detaches the last sibling",
+         [](NiNode* parent, NiAVObject*) { parent->DetachChildAt(parent->GetArrayCount() - 1); }},
+        {"the child attaches enough siblings to move the slots",
+         [](NiNode* parent, NiAVObject*) {
+             for (int i = 0; i < 64; ++i)
+                 parent->AttachChild(new NiNode);
+         }},
+        {"the child removes every child", [](NiNode* parent, NiAVObject*) { parent->RemoveAllChildren(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NiNodePtr root = new NiNode;
+        root->SetTranslate(5, 0, 0);
+        NiNode* changer = new NiNode;
+        changer->PrependController(new ParentChanger(c.action));
+        root->AttachChild(changer);
+        root->AttachChild(new NiNode);
+        root->AttachChild(new NiNode);
+        root->Update(1.0f);
+        // Every child the node has after the update was updated under it.
+        for (unsigned int slot = 0; slot < root->GetArrayCount(); ++slot) {
+            if (NiAVObject* child = root->GetAt(slot)) {
+                EXPECT_EQ(child->GetWorldTranslate(), NiPoint3(5, 0, 0)) << slot;
+            }
+        }
+    }
+}
+
 TEST(SceneProperties, EachGeometryGetsTheNearestOfEachTypeAndDefaultsElsewhere) {
     NiNodePtr root = new NiNode;
     NiNode* group = new NiNode;
