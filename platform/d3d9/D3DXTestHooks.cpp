@@ -7,11 +7,16 @@
 #include <map>
 #include <mutex>
 
+#include "platform/d3d9/Font.h"
+#include "platform/d3d9/Sprite.h"
+
+#include <mutex>
+
 namespace {
 
 std::mutex g_lock;
 int g_failures[3] = {0, 0, 0};
-std::map<const void*, d3dxtest::LifecycleCounters> g_counters;
+std::atomic<int> g_destroyed[3] = {0, 0, 0};
 
 }  // namespace
 
@@ -22,15 +27,20 @@ void FailNextCreations(Creation kind, int count) {
     g_failures[int(kind)] = count < 0 ? 0 : count;
 }
 
-LifecycleCounters GetLifecycleCounters(const void* object) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    const auto found = g_counters.find(object);
-    return found == g_counters.end() ? LifecycleCounters{} : found->second;
+// Our creators make every sprite and font there is.
+LifecycleCounters GetLifecycleCounters(ID3DXSprite* sprite) {
+    return sprite ? static_cast<Sprite*>(sprite)->Lifecycle().Get() : LifecycleCounters{};
 }
 
+LifecycleCounters GetLifecycleCounters(ID3DXFont* font) {
+    return font ? static_cast<Font*>(font)->Lifecycle().Get() : LifecycleCounters{};
+}
+
+int GetDestroyedCount(Creation kind) { return g_destroyed[int(kind)].load(); }
+
 void ResetLifecycleCounters() {
-    std::lock_guard<std::mutex> hold(g_lock);
-    g_counters.clear();
+    for (std::atomic<int>& count : g_destroyed)
+        count = 0;
 }
 
 }  // namespace d3dxtest
@@ -44,26 +54,26 @@ bool D3DXCreationShouldFail(d3dxtest::Creation kind) {
     return true;
 }
 
-void D3DXCountCreated(const void* object) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    g_counters[object] = d3dxtest::LifecycleCounters{};
-}
-
-void D3DXCount(const void* object, D3DXLifecycleEvent event) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    d3dxtest::LifecycleCounters& c = g_counters[object];
+void D3DXLifecycle::Count(D3DXLifecycleEvent event) {
     switch (event) {
         case D3DXLifecycleEvent::LostDevice:
-            ++c.lostDevice;
+            ++lostDevice_;
             break;
         case D3DXLifecycleEvent::ResetDevice:
-            ++c.resetDevice;
+            ++resetDevice_;
             break;
         case D3DXLifecycleEvent::Release:
-            ++c.releases;
-            break;
-        case D3DXLifecycleEvent::Destroyed:
-            c.destroyed = true;
+            ++releases_;
             break;
     }
 }
+
+d3dxtest::LifecycleCounters D3DXLifecycle::Get() const {
+    d3dxtest::LifecycleCounters counters;
+    counters.lostDevice = lostDevice_.load();
+    counters.resetDevice = resetDevice_.load();
+    counters.releases = releases_.load();
+    return counters;
+}
+
+void D3DXCountDestroyed(d3dxtest::Creation kind) { ++g_destroyed[int(kind)]; }

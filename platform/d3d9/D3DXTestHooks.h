@@ -25,15 +25,18 @@ enum class Creation {
 // The next `count` creations of that kind fail with E_OUTOFMEMORY and give null (process-wide).
 void FailNextCreations(Creation kind, int count);
 
-// Calls made on one sprite or font since its creation. Kept after the object is gone, until
-// ResetLifecycleCounters.
+// Calls made on one live sprite or font of the creators since its creation; zero for null. The
+// object keeps its own counts, which go with it.
 struct LifecycleCounters {
     int lostDevice = 0;   // OnLostDevice
     int resetDevice = 0;  // OnResetDevice
     int releases = 0;     // Release, whatever count it left
-    bool destroyed = false;
 };
-LifecycleCounters GetLifecycleCounters(const void* spriteOrFont);
+LifecycleCounters GetLifecycleCounters(ID3DXSprite* sprite);
+LifecycleCounters GetLifecycleCounters(ID3DXFont* font);
+// Sprites (Creation::Sprite) or fonts (Creation::Font) of the creators destroyed since the last
+// ResetLifecycleCounters.
+int GetDestroyedCount(Creation kind);
 void ResetLifecycleCounters();
 
 }  // namespace d3dxtest

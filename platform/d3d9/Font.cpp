@@ -57,9 +57,9 @@ ULONG Font::AddRef() { return ++refs_; }
 
 ULONG Font::Release() {
     const ULONG left = --refs_;
-    D3DXCount(this, D3DXLifecycleEvent::Release);
+    lifecycle_.Count(D3DXLifecycleEvent::Release);
     if (left == 0) {
-        D3DXCount(this, D3DXLifecycleEvent::Destroyed);
+        D3DXCountDestroyed(d3dxtest::Creation::Font);
         delete this;
     }
     return left;
@@ -260,12 +260,12 @@ INT Font::DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWO
 }
 
 HRESULT Font::OnLostDevice() {
-    D3DXCount(this, D3DXLifecycleEvent::LostDevice);
+    lifecycle_.Count(D3DXLifecycleEvent::LostDevice);
     return ownSprite_->OnLostDevice();
 }
 
 HRESULT Font::OnResetDevice() {
-    D3DXCount(this, D3DXLifecycleEvent::ResetDevice);
+    lifecycle_.Count(D3DXLifecycleEvent::ResetDevice);
     return ownSprite_->OnResetDevice();
 }
 
@@ -294,7 +294,6 @@ HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT w
     Font* made = Font::Create(device, desc);
     if (!made)
         return E_FAIL;
-    D3DXCountCreated(made);
     *font = made;
     return D3D_OK;
 }

@@ -26,6 +26,8 @@ public:
     INT DrawTextA(ID3DXSprite* sprite, LPCSTR text, INT count, RECT* rect, DWORD format, D3DCOLOR color) override;
     HRESULT OnLostDevice() override;
     HRESULT OnResetDevice() override;
+    // The calls the test hooks count.
+    const D3DXLifecycle& Lifecycle() const { return lifecycle_; }
 
 private:
     Font(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc);
@@ -50,6 +52,7 @@ private:
     void Layout(const char* text, size_t length);
 
     std::atomic<ULONG> refs_{1};
+    D3DXLifecycle lifecycle_;
     IDirect3DDevice9* device_;
     D3DXFONT_DESCA desc_;
     iconv_t gbk_ = iconv_t(-1);

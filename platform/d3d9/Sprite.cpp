@@ -65,10 +65,10 @@ ULONG Sprite::AddRef() { return ++refs_; }
 ULONG Sprite::Release() {
     const ULONG left = --refs_;
     if (recordCalls_)
-        D3DXCount(this, D3DXLifecycleEvent::Release);
+        lifecycle_.Count(D3DXLifecycleEvent::Release);
     if (left == 0) {
         if (recordCalls_)
-            D3DXCount(this, D3DXLifecycleEvent::Destroyed);
+            D3DXCountDestroyed(d3dxtest::Creation::Sprite);
         delete this;
     }
     return left;
@@ -274,7 +274,7 @@ HRESULT Sprite::End() {
 
 HRESULT Sprite::OnLostDevice() {
     if (recordCalls_)
-        D3DXCount(this, D3DXLifecycleEvent::LostDevice);
+        lifecycle_.Count(D3DXLifecycleEvent::LostDevice);
     // A batch open at the loss is closed: nothing queued can be drawn on a lost device.
     if (begun_) {
         for (const Run& run : runs_)
@@ -293,7 +293,7 @@ HRESULT Sprite::OnLostDevice() {
 
 HRESULT Sprite::OnResetDevice() {
     if (recordCalls_)
-        D3DXCount(this, D3DXLifecycleEvent::ResetDevice);
+        lifecycle_.Count(D3DXLifecycleEvent::ResetDevice);
     const RecorderPause pause;
     if (!saved_ && FAILED(device_->CreateStateBlock(D3DSBT_ALL, &saved_)))
         saved_ = nullptr;
@@ -309,7 +309,6 @@ HRESULT D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** sprite) {
     if (D3DXCreationShouldFail(d3dxtest::Creation::Sprite))
         return E_OUTOFMEMORY;
     auto* made = new Sprite(device, true);
-    D3DXCountCreated(made);
     *sprite = made;
     return D3D_OK;
 }

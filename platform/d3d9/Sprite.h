@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/d3d9/D3D9TestHooks.h"
+#include "platform/d3d9/D3DXHookState.h"
 #include "platform/d3d9/d3dx9core.h"
 
 #include <atomic>
@@ -31,6 +32,8 @@ public:
     // before the transform; the font's glyph path. Nothing is recorded.
     void QueueQuad(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight, const RECT& source, float x,
                    float y, D3DCOLOR color);
+    // The calls the test hooks count; none for the font's own sprite.
+    const D3DXLifecycle& Lifecycle() const { return lifecycle_; }
 
 private:
     ~Sprite() override;
@@ -57,6 +60,7 @@ private:
     IDirect3DDevice9* device_;
     IDirect3DStateBlock9* saved_ = nullptr;  // the device state at Begin, put back at End
     const bool recordCalls_;
+    D3DXLifecycle lifecycle_;
     bool begun_ = false;
     DWORD flags_ = 0;
     D3DXMATRIX transform_;

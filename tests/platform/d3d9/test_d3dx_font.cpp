@@ -225,13 +225,15 @@ TEST_F(FontTest, SurvivesALostAndResetDeviceWithItsCounters) {
     const RECT area = {4, 4, 250, 60};
     ExpectInside(DrawAndFindInk("Again " + kChinese, area), Measure("Again " + kChinese, area));
 
-    const void* id = font;
-    EXPECT_EQ(d3dxtest::GetLifecycleCounters(id).lostDevice, 1);
-    EXPECT_EQ(d3dxtest::GetLifecycleCounters(id).resetDevice, 1);
+    EXPECT_EQ(d3dxtest::GetLifecycleCounters(font).lostDevice, 1);
+    EXPECT_EQ(d3dxtest::GetLifecycleCounters(font).resetDevice, 1);
+    font->AddRef();
+    font->Release();
+    EXPECT_EQ(d3dxtest::GetLifecycleCounters(font).releases, 1);
+    const int destroyed = d3dxtest::GetDestroyedCount(d3dxtest::Creation::Font);
     font->Release();
     font = nullptr;
-    EXPECT_EQ(d3dxtest::GetLifecycleCounters(id).releases, 1);
-    EXPECT_TRUE(d3dxtest::GetLifecycleCounters(id).destroyed);
+    EXPECT_EQ(d3dxtest::GetDestroyedCount(d3dxtest::Creation::Font), destroyed + 1);
 }
 
 TEST_F(FontTest, CreationFailsOnTheHookAndOnBadArguments) {

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -247,18 +250,36 @@ TEST_F(SpriteTest, SurvivesALostAndResetDeviceWithItsCounters) {
     ASSERT_EQ(sprite->End(), D3D_OK);
     EXPECT_EQ(At(device.Pixels(), 5, 5), kRed);
 
-    const void* id = sprite;
-    auto counters = d3dxtest::GetLifecycleCounters(id);
+    auto counters = d3dxtest::GetLifecycleCounters(sprite);
     EXPECT_EQ(counters.lostDevice, 1);
     EXPECT_EQ(counters.resetDevice, 1);
     EXPECT_EQ(counters.releases, 0);
     sprite->AddRef();
     EXPECT_EQ(sprite->Release(), 1u);
+    EXPECT_EQ(d3dxtest::GetLifecycleCounters(sprite).releases, 1);
+    const int destroyed = d3dxtest::GetDestroyedCount(d3dxtest::Creation::Sprite);
     EXPECT_EQ(sprite->Release(), 0u);
     sprite = nullptr;
-    counters = d3dxtest::GetLifecycleCounters(id);
-    EXPECT_EQ(counters.releases, 2);
-    EXPECT_TRUE(counters.destroyed);
+    EXPECT_EQ(d3dxtest::GetDestroyedCount(d3dxtest::Creation::Sprite), destroyed + 1);
+}
+
+// A long run makes sprites without end: the counters must keep nothing for those already gone.
+TEST_F(SpriteTest, SpritesThatAreGoneLeaveNothingBehind) {
+    const auto makeAndDrop = [&](int count) {
+        std::vector<ID3DXSprite*> made(count, nullptr);
+        for (ID3DXSprite*& one : made)
+            ASSERT_EQ(D3DXCreateSprite(device.get(), &one), D3D_OK);
+        for (ID3DXSprite* one : made) {
+            one->OnLostDevice();
+            one->Release();
+        }
+    };
+    makeAndDrop(10);
+    const size_t before = mallinfo2().uordblks;
+    makeAndDrop(2000);
+    // The device's lists may keep the capacity they grew to (16 KB here); an entry kept for each
+    // sprite gone would be several times that.
+    EXPECT_LT(mallinfo2().uordblks, before + 48 * 1024);
 }
 
 TEST_F(SpriteTest, CreationFailsOnTheHookOnly) {
