@@ -236,7 +236,8 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
     UINT width = 0, height = 0;
     backBuffer_->Read(presentPixels_, width, height);
     HWND target = destWindowOverride ? destWindowOverride : window_;
-    StoreWindowFrame(target, presentPixels_.data(), static_cast<int>(width), static_cast<int>(height));
+    if (!StoreWindowFrame(target, presentPixels_.data(), static_cast<int>(width), static_cast<int>(height)))
+        return D3DERR_INVALIDCALL;
     if (x11Window_ && target == window_)
         x11Window_->Show(presentPixels_.data(), width, height);
     ++counters_.presents;

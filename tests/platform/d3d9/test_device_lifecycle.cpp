@@ -22,6 +22,24 @@ TEST_F(DeviceTest, PresentStoresTheFrameForTheWindow) {
     EXPECT_EQ(GetDeviceCounters(device).presents, 1);
 }
 
+TEST_F(DeviceTest, PresentToAWindowThatDoesNotExistFails) {
+    Use2D();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1.f, 0);
+    HWND gone = CreateHostWindow("gone", kWidth, kHeight, false);
+    ASSERT_NE(gone, nullptr);
+    DestroyHostWindow(gone);
+    for (HWND target : {gone, reinterpret_cast<HWND>(0x7654321)}) {
+        EXPECT_EQ(device->Present(nullptr, nullptr, target, nullptr), D3DERR_INVALIDCALL);
+        std::vector<uint32_t> frame;
+        int w = 0, h = 0;
+        EXPECT_FALSE(ReadWindowFrame(target, frame, w, h));
+    }
+    EXPECT_EQ(GetDeviceCounters(device).presents, 0);
+    // The device's own window still takes its frames.
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(GetDeviceCounters(device).presents, 1);
+}
+
 TEST_F(DeviceTest, BackBufferTakesTheClientSizeAndResetResizesIt) {
     EXPECT_EQ(params.BackBufferWidth, static_cast<UINT>(kWidth));
     EXPECT_EQ(params.BackBufferHeight, static_cast<UINT>(kHeight));
