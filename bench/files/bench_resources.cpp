@@ -65,7 +65,15 @@ struct Fixture {
         PackArchiveWriter writer;
         const fs::path scratch = folder / "scratch.nif";
         for (int i = 0; i < kModels; ++i) {
+            // GCC 12 at -O3 reports a false -Wrestrict inside std::string's operator+ here (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             const std::string texture = "t" + std::to_string(i) + ".bmp";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             const std::string bmp = restest::Bmp(32, 32);
             writer.Add("models\\" + texture, bmp.data(), bmp.size());
             restest::SaveNif(scratch.string(), {restest::MakeModel(kTriangles, texture)});

@@ -291,7 +291,15 @@ void ResetDrives() {
     std::lock_guard lock(state.mutex);
     for (auto& drive : state.drives)
         drive.reset();
+        // GCC 12 at -O3 reports a false -Wrestrict inside std::string's assignment here (its bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     state.drives[kDriveC] = "/";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 bool SetCurrentDirectory(const char* windowsPath) {

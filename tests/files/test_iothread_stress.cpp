@@ -42,7 +42,15 @@ protected:
         LoadingLibrary::TearDown();
         WinTest::ResetCurrentDirectory();
     }
+    // GCC 12 at -O3 reports a false -Wrestrict inside std::string's operator+ here (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     static std::string Name(int i) { return "m" + std::to_string(i) + ".nif"; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     // Requests from..to (of kRequests), one listener per resource and request slot, pumping and
     // setting the data path between them.

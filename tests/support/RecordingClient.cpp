@@ -102,8 +102,16 @@ const bool g_listenerInstalled = [] {
 }  // namespace
 
 std::string ClientCall::Describe() const {
+    // GCC 12 at -O3 reports a false -Wrestrict inside std::string's operator+ here (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     const std::string keyArgs = "(" + std::to_string(key.id) + ", " + std::to_string(key.type) + ")";
     const std::string idArgs = "(" + std::to_string(clientId) + ")";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     switch (op) {
         case Op::GetInterface:
             return "GetInterface(" + name + ")";

@@ -52,8 +52,11 @@ unsigned int NiShaderFactory::RunParser(const char* libraryFile, const char* dir
 bool NiShaderFactory::LoadAndRegisterShaderLibrary(const char* libraryFile, int directoryCount, char* directories[],
                                                    bool recurse) {
     std::string folders;
-    for (int i = 0; i < directoryCount && directories; ++i)
-        folders += (i ? ";" : "") + std::string(directories[i] ? directories[i] : "-");
+    for (int i = 0; i < directoryCount && directories; ++i) {
+        if (i)
+            folders += ';';
+        folders += directories[i] ? directories[i] : "-";
+    }
     NiShaderRecord(std::string("load library ") + (libraryFile ? libraryFile : "-") + " " + folders + " recurse " +
                    (recurse ? "1" : "0"));
     std::lock_guard<std::recursive_mutex> lock(g_kLock);
