@@ -15,10 +15,12 @@ void LogTrace(int32_t category, const char* module, int32_t level, const char* f
         return;
 
     char text[512] = {};
-    va_list args;
-    va_start(args, format);
-    if (std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args) < 0)
-        text[0] = '\0';
-    va_end(args);
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        if (std::vsnprintf(text, sizeof text, format, args) < 0)
+            text[0] = '\0';
+        va_end(args);
+    }
     trace->Trace(category, module, level, text);
 }
