@@ -389,8 +389,10 @@ TEST_F(WorldDrawTest, TexturePassesBracketTheSpriteAndTheDepthTestAndSkipALostDe
         std::vector<std::string> calls;
         for (const d3d9test::RecordedCall& call : d3d9test::RecordedCalls()) {
             std::string line = call.name;
-            for (int64_t arg : call.args)
-                line += " " + std::to_string(arg);
+            for (int64_t arg : call.args) {
+                line += ' ';
+                line += std::to_string(arg);
+            }
             if (call.name.rfind("Sprite.", 0) == 0) {
                 EXPECT_EQ(call.object, sprite);
             }
