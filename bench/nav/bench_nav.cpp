@@ -357,7 +357,6 @@ using Query = float (*)(Scene&, const NiPoint3&, const NiPoint3&);
 
 enum Variant { kOurs, kDetour, kDetourRay, kVariants };
 const Query kQueries[kVariants] = {OurQuery, DetourQuery<false>, DetourQuery<true>};
-const char* const kNames[kVariants] = {"path model", "Detour", "Detour + raycast"};
 
 // One pair's outcome per variant: the length (as the query gives it) and the median time.
 struct PairResult {
