@@ -15,6 +15,8 @@ namespace {
 class LoadingThread : public LoadingLibrary {
 protected:
     void TearDown() override {
+        // Also after a test that failed before clearing it: the hook points into this fixture.
+        IOThreadManagerTestSetStopHook(nullptr);
         WinTest::RecordSleeps(false);
         WinTest::ClearRecordedSleeps();
         LoadingLibrary::TearDown();
