@@ -10,6 +10,7 @@ NiImplementRTTI(NiSourceTexture, NiTexture);
 namespace {
 
 std::atomic<NiSourceTexture::RendererPrepareFunc> g_prepareFunc{nullptr};
+std::atomic<bool> g_loadDirectDefault{false};
 
 }  // namespace
 
@@ -29,6 +30,10 @@ NiSourceTexture* NiSourceTexture::HandOver(NiPointer<NiSourceTexture>& holder) {
     holder = nullptr;
     texture->m_bHandingOver = false;
     return texture;
+}
+
+NiSourceTexture* NiSourceTexture::Create(const char* fileName, const FormatPrefs& prefs) {
+    return Create(fileName, prefs, GetLoadDirectToRendererHintDefault());
 }
 
 NiSourceTexture* NiSourceTexture::Create(const char* fileName, const FormatPrefs& prefs,
@@ -117,3 +122,7 @@ NiPixelDataPtr NiSourceTexture::ReadPixelData(const char* fileName, const Format
 void NiSourceTexture::SetRendererPrepareFunc(RendererPrepareFunc func) { g_prepareFunc = func; }
 
 NiSourceTexture::RendererPrepareFunc NiSourceTexture::GetRendererPrepareFunc() { return g_prepareFunc.load(); }
+
+void NiSourceTexture::SetLoadDirectToRendererHintDefault(bool hint) { g_loadDirectDefault = hint; }
+
+bool NiSourceTexture::GetLoadDirectToRendererHintDefault() { return g_loadDirectDefault.load(); }

@@ -23,9 +23,10 @@ public:
     // Immediate form: reads the file through the image converter, then has the renderer make its
     // copy. Null when the file is missing or unreadable, or the renderer refuses. Without a
     // renderer the pixels are kept for the renderer to come. With the direct-load hint and a
-    // renderer, the file is left for the renderer to read.
-    static NiSourceTexture* Create(const char* fileName, const FormatPrefs& prefs = FormatPrefs(),
-                                   bool loadDirectToRendererHint = false);
+    // renderer, the file is left for the renderer to read. Without a hint given, the texture takes
+    // the process-wide default.
+    static NiSourceTexture* Create(const char* fileName, const FormatPrefs& prefs = FormatPrefs());
+    static NiSourceTexture* Create(const char* fileName, const FormatPrefs& prefs, bool loadDirectToRendererHint);
     // Deferred form: reads the file now (on the calling thread) and leaves the renderer copy to
     // PrepareForRenderer. Always an object, even for a missing file (which then has no pixels).
     static NiSourceTexture* CreateDeferred(const char* fileName, const FormatPrefs& prefs = FormatPrefs());
@@ -59,6 +60,11 @@ public:
         m_uiWidth = width;
         m_uiHeight = height;
     }
+
+    // The direct-load hint of immediate file textures made without one: off until an application
+    // that registers a direct loader turns it on. Deferred and pixel-data textures never carry it.
+    static void SetLoadDirectToRendererHintDefault(bool hint);
+    static bool GetLoadDirectToRendererHintDefault();
 
     // The renderer's seam: the renderer installs the function that makes its copies, and removes
     // it (null) when it goes; without one no copies are made.

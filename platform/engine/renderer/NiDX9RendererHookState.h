@@ -14,6 +14,8 @@ bool IsDrawRecorderOn();
 void RecordDraw(NiDX9RendererTestDraw::Kind kind, const void* object, const char* name);
 // Whether this renderer copy of a texture is to fail (consumes one armed failure).
 bool ConsumeTexturePreparationFailure();
+// Whether this handed-over Direct3D texture is to be refused (consumes one armed refusal).
+bool ConsumeD3DTextureRefusal();
 bool IsNoCurrentRenderer();
 
 }  // namespace NiDX9RendererHooks

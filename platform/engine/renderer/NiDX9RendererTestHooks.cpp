@@ -14,6 +14,7 @@ std::atomic<bool> g_bDrawRecorderOn{false};
 std::vector<NiDX9RendererTestDraw> g_kDraws;
 unsigned int g_uiTextureFailures = 0;
 bool g_bTextureFailuresAlways = false;
+unsigned int g_uiD3DTextureRefusals = 0;
 std::atomic<bool> g_bNoCurrentRenderer{false};
 
 }  // namespace
@@ -64,6 +65,11 @@ void NiDX9RendererTestFailTexturePreparation(unsigned int count, bool always) {
     g_bTextureFailuresAlways = always;
 }
 
+void NiDX9RendererTestRefuseNextD3DTextures(unsigned int count) {
+    std::lock_guard<std::mutex> lock(g_kHookMutex);
+    g_uiD3DTextureRefusals = count;
+}
+
 void NiDX9RendererTestSetNoCurrentRenderer(bool noRenderer) {
     g_bNoCurrentRenderer.store(noRenderer, std::memory_order_release);
 }
@@ -112,6 +118,14 @@ bool ConsumeTexturePreparationFailure() {
     if (g_uiTextureFailures == 0)
         return false;
     --g_uiTextureFailures;
+    return true;
+}
+
+bool ConsumeD3DTextureRefusal() {
+    std::lock_guard<std::mutex> lock(g_kHookMutex);
+    if (g_uiD3DTextureRefusals == 0)
+        return false;
+    --g_uiD3DTextureRefusals;
     return true;
 }
 

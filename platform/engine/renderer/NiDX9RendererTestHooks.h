@@ -40,5 +40,9 @@ void NiDX9RendererTestClearDraws();
 // until it is cleared.
 void NiDX9RendererTestFailTexturePreparation(unsigned int count, bool always = false);
 
+// The next count NiDX9SourceTextureData::InitializeFromD3DTexture calls refuse their texture
+// (false, the reference left with the caller); 0 clears it.
+void NiDX9RendererTestRefuseNextD3DTextures(unsigned int count);
+
 // While set, NiDX9Renderer::GetRenderer answers null, whatever renderer lives.
 void NiDX9RendererTestSetNoCurrentRenderer(bool noRenderer);

@@ -121,7 +121,7 @@ NiDX9SourceTextureData* NiDX9SourceTextureData::Create(NiSourceTexture* texture,
 }
 
 bool NiDX9SourceTextureData::InitializeFromD3DTexture(IDirect3DBaseTexture9* texture) {
-    if (!texture)
+    if (!texture || NiDX9RendererHooks::ConsumeD3DTextureRefusal())
         return false;
     const D3DRESOURCETYPE type = texture->GetType();
     if (type != D3DRTYPE_TEXTURE && type != D3DRTYPE_CUBETEXTURE && type != D3DRTYPE_VOLUMETEXTURE)

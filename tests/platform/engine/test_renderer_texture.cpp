@@ -1,6 +1,7 @@
 // Renderer copies of source textures: each pixel format arrives on the device with its texels
 // intact, an update re-sends changed pixels, and a hinted file texture goes to the registered
-// direct loader first and to the engine's image converter when the loader declines.
+// direct loader first and to the engine's image converter when the loader declines or its texture is
+// refused; the process-wide default hint reaches immediate file textures only.
 
 #include "ImageFiles.h"
 #include "RendererTestScene.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/images/NiPalette.h"
 #include "platform/engine/images/NiPixelData.h"
 #include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/renderer/NiDX9RendererTestHooks.h"
 #include "platform/engine/renderer/NiDX9SourceTextureData.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -158,6 +160,50 @@ TEST_F(TextureTest, HintedFileTexturesGoToTheDirectLoaderFirst) {
     NiSourceTexturePtr unhinted = NiSourceTexture::Create(path.c_str());
     ASSERT_TRUE(unhinted);
     EXPECT_EQ(DirectLoader::calls, 2);
+    NiDX9SourceTextureData::SetLoadDirectFunc(nullptr);
+    NiImageConverter::SetImageConverter(nullptr);
+}
+
+TEST_F(TextureTest, TheDefaultHintReachesImmediateFileTexturesOnly) {
+    pettest::TempDataFolder folder;
+    folder.WriteFile("tex.bmp", pettest::MakeBmp(4, 4));
+    const std::string path = folder.WindowsPath("tex.bmp");
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    NiDX9SourceTextureData::SetLoadDirectFunc(&DirectLoader::Load);
+    DirectLoader::accept = true;
+    DirectLoader::calls = 0;
+
+    EXPECT_FALSE(NiSourceTexture::GetLoadDirectToRendererHintDefault());
+    EXPECT_TRUE(NiSourceTexturePtr(NiSourceTexture::Create(path.c_str())));
+    EXPECT_EQ(DirectLoader::calls, 0);
+
+    NiSourceTexture::SetLoadDirectToRendererHintDefault(true);
+    NiSourceTexturePtr hinted = NiSourceTexture::Create(path.c_str());
+    ASSERT_TRUE(hinted);
+    EXPECT_TRUE(hinted->GetLoadDirectToRendererHint());
+    EXPECT_EQ(DirectLoader::calls, 1);
+    EXPECT_EQ(DeviceTexel(hinted, 0, 0), 0xFF123456u);
+    // A hint given outright, a deferred texture and a pixel-data texture keep off the loader.
+    EXPECT_FALSE(NiSourceTexturePtr(NiSourceTexture::Create(path.c_str(), NiTexture::FormatPrefs(), false))
+                     ->GetLoadDirectToRendererHint());
+    NiSourceTexturePtr deferred = NiSourceTexture::CreateDeferred(path.c_str());
+    EXPECT_FALSE(deferred->GetLoadDirectToRendererHint());
+    EXPECT_TRUE(deferred->PrepareForRenderer());
+    EXPECT_TRUE(NiSourceTexturePtr(NiSourceTexture::Create(NiPixelData::Create(2, 2, NiPixelFormat::RGBA32))));
+    EXPECT_EQ(DirectLoader::calls, 1);
+
+    // A refused hand-over leaves the loader's texture with it, and the converter reads the file.
+    const int resourcesBefore = d3d9test::GetDeviceCounters(m_spRenderer->GetD3DDevice()).liveResources;
+    NiDX9RendererTestRefuseNextD3DTextures(1);
+    NiSourceTexturePtr refused = NiSourceTexture::Create(path.c_str());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(DirectLoader::calls, 2);
+    EXPECT_EQ(
+        DeviceTexel(refused, 1, 0),
+        DeviceTexel(NiSourceTexturePtr(NiSourceTexture::Create(path.c_str(), NiTexture::FormatPrefs(), false)), 1, 0));
+    EXPECT_EQ(d3d9test::GetDeviceCounters(m_spRenderer->GetD3DDevice()).liveResources, resourcesBefore + 1);
+
+    NiSourceTexture::SetLoadDirectToRendererHintDefault(false);
     NiDX9SourceTextureData::SetLoadDirectFunc(nullptr);
     NiImageConverter::SetImageConverter(nullptr);
 }
