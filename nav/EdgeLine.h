@@ -22,6 +22,8 @@ public:
 
     EdgeLine() = default;
     EdgeLine(const NavVec2& a, const NavVec2& b) : pointA(a), pointB(b) {}
+    // A line whose normal is already known.
+    EdgeLine(const NavVec2& a, const NavVec2& b, const NavVec2& n) : pointA(a), pointB(b), normal(n), normalReady(1) {}
 
     // normal = (dir.y, -dir.x) with dir the normalised B - A; a zero-length line gets a zero normal.
     void ComputeNormal();

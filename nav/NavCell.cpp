@@ -10,24 +10,32 @@ constexpr float kTouchMargin = 1100.0f;
 NavCell::NavCell(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2) : vertex{p0, p1, p2} {}
 
 void NavCell::Init() {
-    for (int e = 0; e < 3; ++e) {
+    // Each edge's normal once, here, rather than on its first use: the same numbers either way.
+    for (uint32_t e = 0; e < 3; ++e) {
         const NavVec3& a = vertex[e];
         const NavVec3& b = vertex[(e + 1) % 3];
-        edge[e] = EdgeLine({a.x, a.z}, {b.x, b.z});
+        EdgeLine line({a.x, a.z}, {b.x, b.z});
+        line.ComputeNormal();
+        edgeNormal[e] = line.normal;
     }
     ComputePlane(vertex[0], vertex[1], vertex[2]);
     centroid = {(vertex[0].x + vertex[1].x + vertex[2].x) / 3.0f, (vertex[0].y + vertex[1].y + vertex[2].y) / 3.0f,
                 (vertex[0].z + vertex[1].z + vertex[2].z) / 3.0f};
-    for (int e = 0; e < 3; ++e)
-        wallMidpoint[e] = (vertex[e] + vertex[(e + 1) % 3]) * 0.5f;
-    for (int e = 0; e < 3; ++e)
-        wallDistance[e] = Length(wallMidpoint[e] - wallMidpoint[(e + 1) % 3]);
+    // The wall midpoints are not kept: WallMidpoint gives the same numbers when asked.
+    for (uint32_t e = 0; e < 3; ++e)
+        wallDistance[e] = Length(WallMidpoint(e) - WallMidpoint((e + 1) % 3));
+}
+
+EdgeLine NavCell::Edge(uint32_t e) const {
+    const NavVec3& a = vertex[e];
+    const NavVec3& b = vertex[(e + 1) % 3];
+    return EdgeLine({a.x, a.z}, {b.x, b.z}, edgeNormal[e]);
 }
 
 void NavCell::ComputePlane(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2) {
+    // The plane point is vertex 0 (PlanePoint), which p0 is.
     planeNormal = Normalized(Cross(p1 - p0, p2 - p0));
-    planePoint = p0;
-    planeDistance = -Dot(planePoint, planeNormal);
+    planeDistance = -Dot(p0, planeNormal);
 }
 
 NiPoint3 NavCell::GetCenter() const { return ToWorldOrder(centroid); }
@@ -38,9 +46,9 @@ float NavCell::HeightAt(float x, float z) const {
     return -(planeNormal.x * x + planeNormal.z * z + planeDistance) / planeNormal.y;
 }
 
-bool NavCell::Contains2D(const NavVec2& point) {
-    for (EdgeLine& e : edge)
-        if (e.SideOf(point, 0.0f) == EdgeLine::kLeft)
+bool NavCell::Contains2D(const NavVec2& point) const {
+    for (uint32_t e = 0; e < 3; ++e)
+        if (Edge(e).SideOf(point, 0.0f) == EdgeLine::kLeft)
             return false;
     return true;
 }
@@ -48,14 +56,15 @@ bool NavCell::Contains2D(const NavVec2& point) {
 int NavCell::TracePath(const EdgeLine& segment, NavCell*& next, uint32_t& wall, NavVec2* crossing) {
     int inside = 0;
     for (uint32_t e = 0; e < 3; ++e) {
-        if (edge[e].SideOf(segment.pointB, 0.0f) == EdgeLine::kRight) {
+        EdgeLine edge = Edge(e);
+        if (edge.SideOf(segment.pointB, 0.0f) == EdgeLine::kRight) {
             ++inside;
             continue;
         }
-        if (edge[e].SideOf(segment.pointA, 0.0f) != EdgeLine::kLeft) {
-            const int r = segment.Crossing(edge[e], crossing);
+        if (edge.SideOf(segment.pointA, 0.0f) != EdgeLine::kLeft) {
+            const int r = segment.Crossing(edge, crossing);
             if (r == EdgeLine::kSegmentsCross || r == EdgeLine::kCrossesOther) {
-                next = link[e];
+                next = Link(e);
                 wall = e;
                 return kLeaves;
             }
@@ -127,7 +136,7 @@ bool NavCell::LinkSharedEdge(const NavVec3& a, const NavVec3& b, NavCell* caller
             continue;
         for (const Pairing& p : kPairings[i]) {
             if (vertex[p.other] == b) {
-                link[p.edge] = caller;
+                SetLink(static_cast<uint32_t>(p.edge), caller);
                 return true;
             }
         }

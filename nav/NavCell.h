@@ -4,6 +4,10 @@
 // Every vector of a cell is kept in cell order (world y, world z, world x): cell x is world y, cell y
 // is the height, cell z is world x. The 2D geometry works in the plane (cell x, cell z). A triangle
 // wound counter-clockwise seen from above has its interior on the right of each of its edge lines.
+//
+// The cells of a mesh live in one array, in id order, and a link is kept as the distance from the
+// cell to its neighbour in that array: small cells, packed in the order the terrain gives them, keep
+// a search's neighbours close in memory.
 
 #include <cstdint>
 
@@ -28,12 +32,23 @@ public:
     void Init();
     void ComputePlane(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2);
 
+    // The neighbour across edge e, or none. Both cells must lie in one array.
+    NavCell* Link(uint32_t e) { return linkOffset_[e] ? this + linkOffset_[e] : nullptr; }
+    const NavCell* Link(uint32_t e) const { return linkOffset_[e] ? this + linkOffset_[e] : nullptr; }
+    void SetLink(uint32_t e, NavCell* cell) { linkOffset_[e] = cell ? static_cast<int32_t>(cell - this) : 0; }
+
+    // Edge e, from vertex e to vertex (e + 1) mod 3 in the plane (cell x, cell z), with its normal.
+    EdgeLine Edge(uint32_t e) const;
+    // The midpoint of wall e (on edge e), cell order.
+    NavVec3 WallMidpoint(uint32_t e) const { return (vertex[e] + vertex[(e + 1) % 3]) * 0.5f; }
+    const NavVec3& PlanePoint() const { return vertex[0]; }
+
     // The centroid in world order.
     NiPoint3 GetCenter() const;
     // Height of the plane at (x, z) in cell order; 0.0 on a vertical plane.
     float HeightAt(float x, float z) const;
     // On or right of all three edge lines.
-    bool Contains2D(const NavVec2& point);
+    bool Contains2D(const NavVec2& point) const;
     // Follows segment P -> Q: kLeaves (through wall, into next, which may be none), kEndsInside when Q
     // lies strictly inside, else kNoRelation. crossing, when given, receives the exit point.
     int TracePath(const EdgeLine& segment, NavCell*& next, uint32_t& wall, NavVec2* crossing);
@@ -55,27 +70,29 @@ public:
     bool Relax(NavHeap& heap, NavCell* caller, float cost);
     bool ExpandNeighbours(NavHeap& heap);
 
-    // What the search reads for every cell it offers comes first, within one or two cache lines;
-    // the geometry follows.
-    uint8_t passable = 0;
-    uint8_t open = 0;
+    // What the search reads for every cell it offers comes first; the geometry follows.
     uint32_t searchNumber = 0;
     float arrivalCost = 0.0f;
     float heuristic = 0.0f;
-    uint32_t entryWall = 0;
     // Position in the open list while the cell is in it, so that the list finds it without a scan.
     uint32_t heapPosition = 0;
-    NavCell* link[3] = {nullptr, nullptr, nullptr};
-    NavVec3 centroid;
+
+private:
+    int32_t linkOffset_[3] = {0, 0, 0};  // 0: no neighbour (a cell never links to itself)
+
+public:
     float wallDistance[3] = {0.0f, 0.0f, 0.0f};
+    NavVec3 centroid;
+    uint8_t open = 0;
+    uint8_t entryWall = 0;
+    uint8_t passable = 0;
     uint32_t id = 0;
 
-    NavVec3 planeNormal;
-    NavVec3 planePoint;
-    float planeDistance = 0.0f;
     NavVec3 vertex[3];
-    EdgeLine edge[3];
-    NavVec3 wallMidpoint[3];
+    NavVec3 planeNormal;
+    float planeDistance = 0.0f;
+    // The normals of the edge lines, computed with the cell.
+    NavVec2 edgeNormal[3];
 
 private:
     // The wall whose link is caller becomes the entry wall; when caller is none of the links, the

@@ -1,9 +1,9 @@
 #pragma once
-// The navigation mesh's cells, owned, in id order.
+// The navigation mesh's cells, in id order, in one array (a link is the distance between two cells
+// in it).
 
-#include <memory>
 #include <vector>
 
-class NavCell;
+#include "nav/NavCell.h"
 
-using NavCellList = std::vector<std::unique_ptr<NavCell>>;
+using NavCellList = std::vector<NavCell>;

@@ -16,8 +16,8 @@ void NavCell::TakeEntryWall(const NavCell* caller) {
     if (!caller)
         return;
     for (uint32_t e = 0; e < 3; ++e) {
-        if (link[e] == caller) {
-            entryWall = e;
+        if (Link(e) == caller) {
+            entryWall = static_cast<uint8_t>(e);
             return;
         }
     }
@@ -54,7 +54,7 @@ bool NavCell::ExpandNeighbours(NavHeap& heap) {
         return false;
     open = 0;
     for (int i = 0; i < 3; ++i) {
-        NavCell* neighbour = link[i];
+        NavCell* neighbour = Link(static_cast<uint32_t>(i));
         if (neighbour && neighbour->passable) {
             const float step = wallDistance[std::abs(i - static_cast<int>(entryWall))];
             neighbour->Relax(heap, this, arrivalCost + step);

@@ -20,22 +20,20 @@ EdgeLine FlatSegment(const NavVec3& from, const NavVec3& to) { return EdgeLine({
 }  // namespace
 
 NavCell* NavMesh::AddCell(const NiPoint3& p0, const NiPoint3& p1, const NiPoint3& p2) {
-    auto cell = std::make_unique<NavCell>(ToCellOrder(p0), ToCellOrder(p1), ToCellOrder(p2));
-    cell->Init();
-    cell->id = static_cast<uint32_t>(cells_.size());
-    cell->passable = 1;
-    cells_.push_back(std::move(cell));
-    return cells_.back().get();
+    NavCell& cell = cells_.emplace_back(ToCellOrder(p0), ToCellOrder(p1), ToCellOrder(p2));
+    cell.Init();
+    cell.id = static_cast<uint32_t>(cells_.size() - 1);
+    cell.passable = 1;
+    return &cell;
 }
 
-void NavMesh::ClearCells() { cells_.clear(); }
+void NavMesh::ClearCells() { NavCellList().swap(cells_); }
 
 void NavMesh::ConnectCells(uint32_t mode) {
     linkMode_ = mode;
     if (!database_)
         return;
-    for (const auto& owned : cells_) {
-        NavCell& c = *owned;
+    for (NavCell& c : cells_) {
         const NavVec3* v = c.vertex;
         const GFX::Rect2D box{
             std::fmin(v[0].z, std::fmin(v[1].z, v[2].z)), std::fmax(v[0].z, std::fmax(v[1].z, v[2].z)),
@@ -46,12 +44,12 @@ void NavMesh::ConnectCells(uint32_t mode) {
             NavCell* k = GetCell(index);
             if (!k || k == &c)
                 continue;
-            if (!c.link[0] && k->LinkSharedEdge(v[0], v[1], &c))
-                c.link[0] = k;
-            else if (!c.link[1] && k->LinkSharedEdge(v[1], v[2], &c))
-                c.link[1] = k;
-            else if (!c.link[2] && k->LinkSharedEdge(v[2], v[0], &c))
-                c.link[2] = k;
+            if (!c.Link(0) && k->LinkSharedEdge(v[0], v[1], &c))
+                c.SetLink(0, k);
+            else if (!c.Link(1) && k->LinkSharedEdge(v[1], v[2], &c))
+                c.SetLink(1, k);
+            else if (!c.Link(2) && k->LinkSharedEdge(v[2], v[0], &c))
+                c.SetLink(2, k);
         }
     }
 }

@@ -29,12 +29,16 @@ public:
     void SetDatabase(GFX::WorldDB* database) { database_ = database; }
     GFX::WorldDB* GetDatabase() const { return database_; }
     const NavCellList& GetCells() const { return cells_; }
-    NavCell* GetCell(uint32_t id) const { return id < cells_.size() ? cells_[id].get() : nullptr; }
+    NavCell* GetCell(uint32_t id) { return id < cells_.size() ? &cells_[id] : nullptr; }
+    const NavCell* GetCell(uint32_t id) const { return id < cells_.size() ? &cells_[id] : nullptr; }
     size_t GetCellCount() const { return cells_.size(); }
     uint32_t GetLinkMode() const { return linkMode_; }
 
-    // A passable, unlinked cell with the next id over three world vertices, in their order.
+    // A passable, unlinked cell with the next id over three world vertices, in their order. The
+    // pointer holds until the next AddCell; the cells are linked once all are added.
     NavCell* AddCell(const NiPoint3& p0, const NiPoint3& p1, const NiPoint3& p2);
+    // Room for count cells, so that adding them keeps no spare capacity.
+    void ReserveCells(size_t count) { cells_.reserve(count); }
     void ClearCells();
     // Links every cell to the cells that share an edge with it exactly (filling empty slots only).
     void ConnectCells(uint32_t mode);

@@ -45,7 +45,7 @@ bool NavMeshDB::QueryPoint(const NiPoint3& point, float radius, std::vector<uint
         if (index >= shared_->count || shared_->stamps[index] == shared_->current)
             continue;
         shared_->stamps[index] = shared_->current;
-        const NavCell& cell = *triangles[index];
+        const NavCell& cell = triangles[index];
         if (!cell.passable)
             continue;
         float t = 0.0f, u = 0.0f, v = 0.0f;

@@ -44,8 +44,8 @@ bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, c
         if (steps >= WalkLimit())
             break;
         const uint32_t a = c->entryWall;
-        path.AppendWayPoint(c->ProjectCellPoint(c->wallMidpoint[a]), c);
-        c = c->link[a];
+        path.AppendWayPoint(c->ProjectCellPoint(c->WallMidpoint(a)), c);
+        c = c->Link(a);
     }
     if (c != endCell) {
         path.Clear();

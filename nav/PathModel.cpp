@@ -92,6 +92,7 @@ void PathModel::BuildCells(NiAVObject* object, NavMesh& mesh) {
         data->SetDataFlags(data->GetDataFlags() & ~NiGeometryData::CONSISTENCY_MASK);
 
         mesh.ClearCells();
+        mesh.ReserveCells(data->GetTriangleCount());
         const NiTransform world = shape->GetWorldTransform();
         const unsigned short vertexCount = data->GetVertexCount();
         for (unsigned int k = 0; k < data->GetTriangleCount(); ++k) {

@@ -47,7 +47,7 @@ void WorldDB::AddSectorRect(const Rect2D& rect, float navCellSize, float sceneCe
 
 void WorldDB::AddTriangles(bool keepList, const NavCellList& triangles) {
     for (size_t i = 0; i < triangles.size(); ++i) {
-        const NavCell& cell = *triangles[i];
+        const NavCell& cell = triangles[i];
         const NavVec2 p0{cell.vertex[0].z, cell.vertex[0].x};
         const NavVec2 p1{cell.vertex[1].z, cell.vertex[1].x};
         const NavVec2 p2{cell.vertex[2].z, cell.vertex[2].x};

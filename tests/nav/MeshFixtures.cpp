@@ -7,6 +7,7 @@ namespace navtest {
 TestMesh::TestMesh(const std::vector<Triangle>& triangles, const GFX::Rect2D& sector) {
     mesh.SetDatabase(&db);
     db.AddSectorRect(sector, 800.0f, 800.0f);
+    mesh.ReserveCells(triangles.size());
     for (const Triangle& t : triangles)
         mesh.AddCell(t.a, t.b, t.c);
     db.AddTriangles(false, mesh.GetCells());

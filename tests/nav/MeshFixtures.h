@@ -19,7 +19,7 @@ class TestMesh {
 public:
     explicit TestMesh(const std::vector<Triangle>& triangles, const GFX::Rect2D& sector = {-4000, 4000, -4000, 4000});
 
-    NavCell* Cell(uint32_t id) const { return mesh.GetCell(id); }
+    NavCell* Cell(uint32_t id) { return mesh.GetCell(id); }
 
     GFX::WorldDB db;
     NavMesh mesh;

@@ -79,7 +79,8 @@ std::vector<NiPoint3> PointsOnLargestComponent(const NavMesh& mesh, size_t count
             const uint32_t id = stack.back();
             stack.pop_back();
             current.push_back(id);
-            for (const NavCell* next : cells[id]->link) {
+            for (uint32_t e = 0; e < 3; ++e) {
+                const NavCell* next = cells[id].Link(e);
                 if (next && component[next->id] < 0) {
                     component[next->id] = static_cast<int>(first);
                     stack.push_back(next->id);
@@ -95,7 +96,7 @@ std::vector<NiPoint3> PointsOnLargestComponent(const NavMesh& mesh, size_t count
     std::vector<NiPoint3> points;
     points.reserve(count);
     while (points.size() < count && !largest.empty()) {
-        const NavCell& cell = *cells[largest[rng() % largest.size()]];
+        const NavCell& cell = cells[largest[rng() % largest.size()]];
         float a = unit(rng), b = unit(rng);
         if (a + b > 1.0f) {
             a = 1.0f - a;

@@ -136,42 +136,42 @@ TEST(NavMesh, CellsAndLinksOfAHandMadeMesh) {
     }
     // In a quad, the lower triangle's diagonal (edge 2) meets the upper one's edge 0; quad 0's lower
     // triangle shares its right side (edge 1) with quad 1's upper triangle (edge 2).
-    EXPECT_EQ(m.Cell(0)->link[2], m.Cell(1));
-    EXPECT_EQ(m.Cell(1)->link[0], m.Cell(0));
-    EXPECT_EQ(m.Cell(0)->link[1], m.Cell(3));
-    EXPECT_EQ(m.Cell(3)->link[2], m.Cell(0));
-    EXPECT_EQ(m.Cell(0)->link[0], nullptr);
-    EXPECT_EQ(m.Cell(1)->link[1], nullptr);
-    EXPECT_EQ(m.Cell(2)->link[1], nullptr);
+    EXPECT_EQ(m.Cell(0)->Link(2), m.Cell(1));
+    EXPECT_EQ(m.Cell(1)->Link(0), m.Cell(0));
+    EXPECT_EQ(m.Cell(0)->Link(1), m.Cell(3));
+    EXPECT_EQ(m.Cell(3)->Link(2), m.Cell(0));
+    EXPECT_EQ(m.Cell(0)->Link(0), nullptr);
+    EXPECT_EQ(m.Cell(1)->Link(1), nullptr);
+    EXPECT_EQ(m.Cell(2)->Link(1), nullptr);
 
     // Relinking a consistent mesh changes nothing.
     NavCell* before[4][3];
     for (uint32_t i = 0; i < 4; ++i)
         for (int e = 0; e < 3; ++e)
-            before[i][e] = m.Cell(i)->link[e];
+            before[i][e] = m.Cell(i)->Link(e);
     m.mesh.ConnectCells(0);
     for (uint32_t i = 0; i < 4; ++i)
         for (int e = 0; e < 3; ++e)
-            EXPECT_EQ(m.Cell(i)->link[e], before[i][e]);
+            EXPECT_EQ(m.Cell(i)->Link(e), before[i][e]);
 }
 
 TEST(NavMesh, LinksNeedBitEqualVertices) {
     const float nudged = std::nextafter(10.0f, 11.0f);
     TestMesh m({{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {{0, 0, 0}, {nudged, 10, 0}, {0, 10, 0}}});
-    EXPECT_EQ(m.Cell(0)->link[2], nullptr);
-    EXPECT_EQ(m.Cell(1)->link[0], nullptr);
+    EXPECT_EQ(m.Cell(0)->Link(2), nullptr);
+    EXPECT_EQ(m.Cell(1)->Link(0), nullptr);
     // -0.0 and +0.0 are the same vertex.
     TestMesh signedZero({{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {{-0.0f, 0, 0}, {10, 10, 0}, {0, 10, 0}}});
-    EXPECT_EQ(signedZero.Cell(0)->link[2], signedZero.Cell(1));
+    EXPECT_EQ(signedZero.Cell(0)->Link(2), signedZero.Cell(1));
 }
 
 TEST(NavMesh, AThirdCellOnOneEdgeOverwritesTheNeighboursLink) {
     TestMesh m({{{0, 0, 0}, {10, 0, 0}, {5, 10, 0}},
                 {{10, 0, 0}, {0, 0, 0}, {5, -10, 0}},
                 {{0, 0, 0}, {10, 0, 0}, {5, 10, 8}}});
-    EXPECT_EQ(m.Cell(0)->link[0], m.Cell(2));  // taken over by the later request
-    EXPECT_EQ(m.Cell(1)->link[0], m.Cell(0));  // one-sided now
-    EXPECT_EQ(m.Cell(2)->link[0], m.Cell(0));
+    EXPECT_EQ(m.Cell(0)->Link(0), m.Cell(2));  // taken over by the later request
+    EXPECT_EQ(m.Cell(1)->Link(0), m.Cell(0));  // one-sided now
+    EXPECT_EQ(m.Cell(2)->Link(0), m.Cell(0));
 }
 
 // Cells at ground level, and a shelf over part of them at height 50.

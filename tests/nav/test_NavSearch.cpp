@@ -43,14 +43,17 @@ TEST(NavHeap, TiesFavourTheRightChildAndNeverPassAnEqualParent) {
 }
 
 TEST(NavCell, StepCostsFollowTheDifferenceOfWallNumbers) {
-    // A right triangle with distinct wall distances, linked on all three walls.
-    NavCell centre(ToCellOrder({0, 0, 0}), ToCellOrder({8, 0, 0}), ToCellOrder({0, 6, 0}));
+    // A right triangle with distinct wall distances, linked on all three walls; linked cells share
+    // one array.
+    std::vector<NavCell> cells(4, NavCell({}, {}, {}));
+    NavCell& centre = cells[0];
+    centre = NavCell(ToCellOrder({0, 0, 0}), ToCellOrder({8, 0, 0}), ToCellOrder({0, 6, 0}));
     centre.Init();
-    std::vector<NavCell> around(3, NavCell({}, {}, {}));
-    for (int i = 0; i < 3; ++i) {
+    NavCell* around = &cells[1];
+    for (uint32_t i = 0; i < 3; ++i) {
         around[i].passable = 1;
-        centre.link[i] = &around[i];
-        around[i].link[0] = &centre;
+        centre.SetLink(i, &around[i]);
+        around[i].SetLink(0, &centre);
     }
     NavHeap heap;
     heap.Setup(1, {});
@@ -122,10 +125,10 @@ TEST(NavMesh, PathAroundAWallRunsThroughWallMidpointsTowardTheEnd) {
         const NavPath::WayPointEntry& w = route.points[i];
         NavCell* cell = w.cell;
         // The way point is the midpoint of the cell's wall toward the next way point's cell.
-        const NavVec3 mid = cell->wallMidpoint[cell->entryWall];
+        const NavVec3 mid = cell->WallMidpoint(cell->entryWall);
         EXPECT_FLOAT_EQ(w.position.x, mid.z) << i;
         EXPECT_FLOAT_EQ(w.position.y, mid.x) << i;
-        EXPECT_EQ(cell->link[cell->entryWall], route.points[i + 1].cell) << i;
+        EXPECT_EQ(cell->Link(cell->entryWall), route.points[i + 1].cell) << i;
         // Nothing crosses the wall: the route climbs into the top row to get past column 2.
         if (w.position.x > 20.0f && w.position.x < 30.0f) {
             EXPECT_GE(w.position.y, 20.0f) << i;

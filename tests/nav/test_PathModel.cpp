@@ -54,8 +54,8 @@ TEST(PathModel, BuildsOneCellPerTriangleInWorldSpace) {
     EXPECT_FLOAT_EQ(got.y, expected.y);
     EXPECT_FLOAT_EQ(got.z, expected.z);
     // Linked like the hand-made mesh: the diagonal of every quad, and the quads to each other.
-    EXPECT_EQ(cell->link[2], model->GetNavMesh()->GetCell(1));
-    EXPECT_EQ(cell->link[1], model->GetNavMesh()->GetCell(3));
+    EXPECT_EQ(cell->Link(2), model->GetNavMesh()->GetCell(1));
+    EXPECT_EQ(cell->Link(1), model->GetNavMesh()->GetCell(3));
 
     // The terrain is marked for the navigation view.
     auto* wireframe = static_cast<NiWireframeProperty*>(terrain->GetProperty(NiWireframeProperty::TYPE));
