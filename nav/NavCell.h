@@ -74,8 +74,6 @@ public:
     uint32_t searchNumber = 0;
     float arrivalCost = 0.0f;
     float heuristic = 0.0f;
-    // Position in the open list while the cell is in it, so that the list finds it without a scan.
-    uint32_t heapPosition = 0;
 
 private:
     int32_t linkOffset_[3] = {0, 0, 0};  // 0: no neighbour (a cell never links to itself)

@@ -1,17 +1,13 @@
 #pragma once
-// The open list of the cell path search: an array heap of cells, lowest cost first.
-//
-// Ties are settled the same way every time: an entry rises only above a parent of strictly greater
-// cost, and on a pop the hole at the root sinks into the right child unless the left one is strictly
-// cheaper.
+// The open list of the cell path search: the cells of one search, cheapest cost (arrival cost plus
+// heuristic) first, with the tie rules of CostHeap.
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "nav/CostHeap.h"
+#include "nav/NavCell.h"
 #include "nav/NavVector.h"
-
-class NavCell;
 
 class NavHeap {
 public:
@@ -20,28 +16,41 @@ public:
         float cost;
     };
 
+    // The cells the list may hold: count cells from cells on, each at the position its id names.
+    void SetCells(NavCell* cells, size_t count) {
+        cells_ = cells;
+        heap_.SetIndexCount(count);
+    }
     // Starts search number searchNumber toward goal (cell order) with an empty list.
-    void Setup(uint32_t searchNumber, const NavVec3& goal);
+    void Setup(uint32_t searchNumber, const NavVec3& goal) {
+        searchNumber_ = searchNumber;
+        goal_ = goal;
+        heap_.Clear();
+    }
     // Adds cell at cost g + h.
-    void AddCell(NavCell* cell);
+    void AddCell(NavCell* cell) { heap_.Push(cell->id, cell->arrivalCost + cell->heuristic); }
     // Position of the entry holding cell, or Size() when it is not in the list.
-    size_t FindEntry(const NavCell* cell) const;
-    // Re-reads the cost of cell (lowered) and moves its entry up.
-    void AdjustCell(NavCell* cell);
+    size_t FindEntry(const NavCell* cell) const { return heap_.Find(cell->id); }
+    // Re-reads the cost of cell (lowered) and moves its entry up; nothing when it is not listed.
+    void AdjustCell(NavCell* cell) {
+        const size_t position = heap_.Find(cell->id);
+        if (position != heap_.Size())
+            heap_.Lower(position, cell->arrivalCost + cell->heuristic);
+    }
     // Removes and returns the cheapest entry. The list must not be empty.
-    Entry PopBest();
+    Entry PopBest() {
+        const CostHeap::Entry best = heap_.Pop();
+        return {cells_ + best.index, best.cost};
+    }
 
-    bool Empty() const { return entries_.empty(); }
-    size_t Size() const { return entries_.size(); }
-    const Entry& At(size_t position) const { return entries_[position]; }
+    bool Empty() const { return heap_.Empty(); }
+    size_t Size() const { return heap_.Size(); }
     uint32_t SearchNumber() const { return searchNumber_; }
     const NavVec3& Goal() const { return goal_; }
 
 private:
-    void Place(size_t position, const Entry& entry);
-    void SiftUp(size_t position, Entry entry);
-
-    std::vector<Entry> entries_;
+    CostHeap heap_;
+    NavCell* cells_ = nullptr;
     uint32_t searchNumber_ = 0;
     NavVec3 goal_;
 };

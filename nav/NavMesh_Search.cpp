@@ -19,6 +19,7 @@ bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, c
     // Searching from the end means each cell's entry wall leads toward the end, so the way points
     // come out in walking order.
     ++searchCounter_;
+    openList_.SetCells(cells_.data(), cells_.size());
     openList_.Setup(searchCounter_, sc);
     endCell->Relax(openList_, nullptr, 0.0f);
     bool found = false;
@@ -67,6 +68,7 @@ bool NavMesh::IsReachableInRect(const NiPoint3& s, NavCell* startCell, const NiP
         return true;
 
     ++searchCounter_;
+    openList_.SetCells(cells_.data(), cells_.size());
     openList_.Setup(searchCounter_, sc);
     if (endCell)
         endCell->Relax(openList_, nullptr, 0.0f);

@@ -20,6 +20,7 @@ TEST(NavHeap, TiesFavourTheRightChildAndNeverPassAnEqualParent) {
     std::vector<NavCell> cells(5, NavCell({}, {}, {}));
     const float costs[] = {1, 2, 2, 3, 3};
     NavHeap heap;
+    heap.SetCells(cells.data(), cells.size());
     heap.Setup(1, {});
     for (int i = 0; i < 5; ++i) {
         cells[i].id = static_cast<uint32_t>(i);
@@ -51,11 +52,13 @@ TEST(NavCell, StepCostsFollowTheDifferenceOfWallNumbers) {
     centre.Init();
     NavCell* around = &cells[1];
     for (uint32_t i = 0; i < 3; ++i) {
+        around[i].id = i + 1;
         around[i].passable = 1;
         centre.SetLink(i, &around[i]);
         around[i].SetLink(0, &centre);
     }
     NavHeap heap;
+    heap.SetCells(cells.data(), cells.size());
     heap.Setup(1, {});
     centre.Relax(heap, nullptr, 0.0f);  // the seed: entered through no wall
     centre.ExpandNeighbours(heap);
