@@ -33,9 +33,8 @@ EdgeLine NavCell::Edge(uint32_t e) const {
 }
 
 void NavCell::ComputePlane(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2) {
-    // The plane point is vertex 0 (PlanePoint), which p0 is.
+    // The plane point is vertex 0 (PlanePoint), which p0 is, and PlaneDistance follows from it.
     planeNormal = Normalized(Cross(p1 - p0, p2 - p0));
-    planeDistance = -Dot(p0, planeNormal);
 }
 
 NiPoint3 NavCell::GetCenter() const { return ToWorldOrder(centroid); }
@@ -43,7 +42,7 @@ NiPoint3 NavCell::GetCenter() const { return ToWorldOrder(centroid); }
 float NavCell::HeightAt(float x, float z) const {
     if (planeNormal.y == 0.0f)
         return 0.0f;
-    return -(planeNormal.x * x + planeNormal.z * z + planeDistance) / planeNormal.y;
+    return -(planeNormal.x * x + planeNormal.z * z + PlaneDistance()) / planeNormal.y;
 }
 
 bool NavCell::Contains2D(const NavVec2& point) const {

@@ -42,6 +42,8 @@ public:
     // The midpoint of wall e (on edge e), cell order.
     NavVec3 WallMidpoint(uint32_t e) const { return (vertex[e] + vertex[(e + 1) % 3]) * 0.5f; }
     const NavVec3& PlanePoint() const { return vertex[0]; }
+    // -(plane point . plane normal), computed when asked, which keeps a cell at 128 bytes.
+    float PlaneDistance() const { return -Dot(PlanePoint(), planeNormal); }
 
     // The centroid in world order.
     NiPoint3 GetCenter() const;
@@ -70,7 +72,7 @@ public:
     bool Relax(NavHeap& heap, NavCell* caller, float cost);
     bool ExpandNeighbours(NavHeap& heap);
 
-    // What the search reads for every cell it offers comes first; the geometry follows.
+    // What the search reads for every cell it offers comes first, in 56 bytes; the geometry follows.
     uint32_t searchNumber = 0;
     float arrivalCost = 0.0f;
     float heuristic = 0.0f;
@@ -88,7 +90,6 @@ public:
 
     NavVec3 vertex[3];
     NavVec3 planeNormal;
-    float planeDistance = 0.0f;
     // The normals of the edge lines, computed with the cell.
     NavVec2 edgeNormal[3];
 

@@ -53,6 +53,10 @@ bool NavCell::ExpandNeighbours(NavHeap& heap) {
     if (searchNumber != heap.SearchNumber())
         return false;
     open = 0;
+    // The neighbours are seldom in the cache: ask for all three at once rather than wait for each.
+    for (uint32_t i = 0; i < 3; ++i)
+        if (const NavCell* neighbour = Link(i))
+            __builtin_prefetch(neighbour);
     for (int i = 0; i < 3; ++i) {
         NavCell* neighbour = Link(static_cast<uint32_t>(i));
         if (neighbour && neighbour->passable) {

@@ -43,6 +43,9 @@ public:
         return {cells_ + best.index, best.cost};
     }
 
+    // The cell the next PopBest returns, unless a cheaper one comes first. The list must not be empty.
+    const NavCell* Best() const { return cells_ + heap_.At(0).index; }
+
     bool Empty() const { return heap_.Empty(); }
     size_t Size() const { return heap_.Size(); }
     uint32_t SearchNumber() const { return searchNumber_; }

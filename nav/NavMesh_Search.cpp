@@ -29,6 +29,9 @@ bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, c
             return false;
         ++pops;
         NavCell* best = openList_.PopBest().cell;
+        // The next best cell is likely the next one taken: have it on its way meanwhile.
+        if (!openList_.Empty())
+            __builtin_prefetch(openList_.Best());
         if (best == startCell)
             found = true;
         else
