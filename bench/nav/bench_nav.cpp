@@ -473,6 +473,21 @@ void PrintPairs(const Scene& s, const std::vector<PairResult>& results) {
             ratio(withRay.length[0], withRay.length[1]), withPlain.pairs,
             ratio(withPlain.seconds[0], withPlain.seconds[1]), ratio(withPlain.length[0], withPlain.length[1]));
     }
+    // Pairs that neither finds: both searches spent the whole budget of pops, so the ratio is that of
+    // the cost of one pop (with the ends' snapping and the failed straight line around it).
+    double spent[2] = {};
+    size_t neither = 0;
+    for (const PairResult& r : results) {
+        if (r.length[kOurs] == 0.0f && r.length[kDetour] == 0.0f && r.length[kDetourRay] == 0.0f) {
+            ++neither;
+            spent[0] += r.seconds[kOurs];
+            spent[1] += r.seconds[kDetourRay];
+        }
+    }
+    if (neither > 0)
+        std::printf("pairs neither finds within the budget: %zu, ours %.1f us, +ray %.1f us, time ratio %.3f\n",
+                    neither, spent[0] / static_cast<double>(neither) * 1e6,
+                    spent[1] / static_cast<double>(neither) * 1e6, spent[0] / spent[1]);
     size_t refused[kVariants] = {};
     for (const PairResult& r : results)
         for (int v = 0; v < kVariants; ++v)
