@@ -24,8 +24,11 @@ public:
 
 class GridDB : public SectorDB {
 public:
-    // The largest table a grid builds; a larger one is left empty.
-    static constexpr int64_t kMaxCells = int64_t{1} << 24;
+    // The largest table a grid builds; a larger one is left empty. A sector's two grids then hold at
+    // most about 3 MB of cells: 181 x 181 cells of 800 units, a terrain up to about 36,000 units in
+    // radius. A bound beyond that comes from a broken or hostile level file, which must not cost
+    // gigabytes.
+    static constexpr int64_t kMaxCells = int64_t{1} << 15;
 
     ~GridDB() override = default;
     virtual std::unique_ptr<GridDBCell> CreateCell() = 0;
