@@ -85,13 +85,15 @@ void PathModel::BuildCells(NiAVObject* object, NavMesh& mesh) {
             shape->AttachProperty(vertexColor);
         }
         NiTriShapeData* data = shape->GetShapeData();
+        if (data)
+            data->SetDataFlags(data->GetDataFlags() & ~NiGeometryData::CONSISTENCY_MASK);
+        // Every triangle shape empties the mesh, one without triangles too (the engine gives a
+        // shape of none no list): the last shape of the walk is the ground.
+        mesh.ClearCells();
         const unsigned short* triangles = data ? data->GetTriList() : nullptr;
         const NiPoint3* vertices = data ? data->GetVertices() : nullptr;
         if (!triangles || !vertices)
             return;
-        data->SetDataFlags(data->GetDataFlags() & ~NiGeometryData::CONSISTENCY_MASK);
-
-        mesh.ClearCells();
         mesh.ReserveCells(data->GetTriangleCount());
         const NiTransform world = shape->GetWorldTransform();
         const unsigned short vertexCount = data->GetVertexCount();

@@ -105,12 +105,22 @@ TEST(PathModel, BrokenShapesLoseOnlyTheirBadParts) {
     PathModelPtr model = new PathModel;
     model->SetTerrain(terrain);
     EXPECT_EQ(model->GetNavMesh()->GetCellCount(), 4u);
+}
 
-    // A shape without data adds nothing and keeps the earlier shape's cells.
-    NiNodePtr withEmpty = MakeTerrain({MakeShape(Slope().Triangles()), new NiTriShape});
-    PathModelPtr second = new PathModel;
-    second->SetTerrain(withEmpty);
-    EXPECT_EQ(second->GetNavMesh()->GetCellCount(), 200u);
+TEST(PathModel, ALastShapeWithoutTrianglesLeavesNoCells) {
+    // Every triangle shape empties the mesh before adding its own, one with no triangles or no data
+    // too, so nothing of the first shape stays.
+    NiTriShapePtr none = new NiTriShape(0, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr);
+    none->GetShapeData()->SetConsistency(NiGeometryData::STATIC);
+    for (NiTriShape* last : {none.Get(), new NiTriShape}) {
+        NiNodePtr terrain = MakeTerrain({MakeShape(Slope().Triangles()), last});
+        PathModelPtr model = new PathModel;
+        model->SetTerrain(terrain);
+        EXPECT_EQ(model->GetNavMesh()->GetCellCount(), 0u);
+        WayPoint w{};
+        EXPECT_FALSE(model->SnapToMesh(w, NiPoint3(31.0f, 42.0f, 0.0f)));
+    }
+    EXPECT_EQ(none->GetShapeData()->GetConsistency(), NiGeometryData::MUTABLE);
 }
 
 TEST(PathModel, HeightsAndPicksOnSlopes) {
@@ -203,6 +213,19 @@ TEST(PathModel, AbsurdBoundsAndCoordinatesAreRefusedCleanly) {
         WayPoint w{};
         EXPECT_EQ(model->SnapToMesh(w, NiPoint3(10, 10, 0)), c.snaps) << c.far;
     }
+
+    // Two triangles 1.15 million units across, a level file of a few hundred bytes: their grids
+    // would take gigabytes, so the terrain gets no sector and nothing snaps, as for a bound too large
+    // for a grid.
+    const float across = 1.15e6f;
+    NiNodePtr vast = MakeTerrain({MakeShape(
+        {{{0, 0, 0}, {across, 0, 0}, {across, across, 0}}, {{0, 0, 0}, {across, across, 0}, {0, across, 0}}})});
+    PathModelPtr vastModel = new PathModel;
+    vastModel->SetTerrain(vast);
+    EXPECT_EQ(vastModel->GetNavMesh()->GetCellCount(), 2u);
+    EXPECT_EQ(vastModel->GetNavMesh()->GetDatabase()->GetSectorCount(), 0u);
+    WayPoint inside{};
+    EXPECT_FALSE(vastModel->SnapToMesh(inside, NiPoint3(1000, 500, 0)));
 
     NiNodePtr terrain = MakeTerrain({MakeShape(Slope().Triangles())});
     PathModelPtr model = new PathModel;
