@@ -64,7 +64,8 @@ public:
     // A vertex lies within the world rectangle widened by 1100.0 on every side.
     bool TouchesRect(float minX, float maxX, float minY, float maxY) const;
     // When this cell has the edge a-b (either direction, exact vertices), its link there becomes
-    // caller and the answer is true.
+    // caller and the answer is true. Vertices compare by value, so -0.0 and +0.0 are one vertex,
+    // where equal bits would leave a seam along a zero coordinate.
     bool LinkSharedEdge(const NavVec3& a, const NavVec3& b, NavCell* caller);
 
     // Search operations (the cell path search).

@@ -160,7 +160,8 @@ TEST(NavMesh, LinksNeedBitEqualVertices) {
     TestMesh m({{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {{0, 0, 0}, {nudged, 10, 0}, {0, 10, 0}}});
     EXPECT_EQ(m.Cell(0)->Link(2), nullptr);
     EXPECT_EQ(m.Cell(1)->Link(0), nullptr);
-    // -0.0 and +0.0 are the same vertex.
+    // A departure from linking by equal bits, on purpose: -0.0 and +0.0 count as one vertex, since
+    // splitting the mesh along a seam through a zero coordinate would be a plainly wrong result.
     TestMesh signedZero({{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {{-0.0f, 0, 0}, {10, 10, 0}, {0, 10, 0}}});
     EXPECT_EQ(signedZero.Cell(0)->Link(2), signedZero.Cell(1));
 }

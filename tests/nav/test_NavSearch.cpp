@@ -206,6 +206,31 @@ TEST(NavMesh, ReachabilityInsideARectangle) {
     EXPECT_FALSE(m.mesh.IsReachableInRect(a, ca, b, cb, 2200, 2300, 0, 100, 40.0f));
 }
 
+TEST(NavPath, PruningLowersTheTestPointAcrossTheWallItLiesOn) {
+    // One column of two quads of 10 units: cell 1 (upper triangle of quad 0) lies below the wall
+    // y = 10, cell 2 (lower triangle of quad 1) above it. A way point on that wall labelled with cell
+    // 2, as the search labels a wall's midpoint with the cell before it.
+    HeightField field;
+    field.rows = 2;
+    TestMesh m(field.Triangles());
+    NavCell* above = m.Cell(2);
+    const NiPoint3 origin(8, 12, 0), middle(7, 11, 0), onWall(5, 10, 0);
+
+    // Aimed at the wall itself, the walk crosses into cell 1 and stops there on its border: not
+    // reached. Lowered by 0.0001 in y, the point lies inside cell 1 and the walk ends there.
+    EXPECT_FALSE(m.mesh.WalkReachesCell(above, ToCellOrder(origin), above, ToCellOrder(onWall)));
+    const NiPoint3 lowered(onWall.x, onWall.y - 0.0001f, onWall.z);
+    EXPECT_TRUE(m.mesh.WalkReachesCell(above, ToCellOrder(origin), above, ToCellOrder(lowered)));
+
+    // So the pruning, which lowers the point it tests, sees the way point on the wall.
+    NavPath path;
+    path.Setup(&m.mesh, ToCellOrder(origin), above, ToCellOrder(onWall), above);
+    path.AppendWayPoint(ToCellOrder(middle), above);
+    path.Close();
+    ASSERT_EQ(path.Size(), 3u);
+    EXPECT_EQ(path.FurthestVisibleWayPoint(0), 2u);
+}
+
 TEST(NavMesh, PathToTheBorderStopsAtTheLastCell) {
     HeightField field;
     field.columns = 3;

@@ -174,6 +174,40 @@ TEST(PathQueries, MoreThanThirtyTwoWayPointsAreRefused) {
     EXPECT_LE(buffer.list.count, 32u);
 }
 
+TEST(PathQueries, ThirtyTwoWayPointsFitAndThirtyThreeDoNot) {
+    HeightField field = Comb(16);
+    TestMesh m(field.Triangles());
+    PathQueries q(&m.mesh);
+    struct Case {
+        int endColumn;
+        size_t ways;
+        bool answer;
+        uint32_t count;
+    };
+    for (const Case& c : {Case{30, 32, true, 32}, Case{32, 33, false, 0}}) {
+        const NiPoint3 start = field.QuadCentre(0, 0);
+        const NiPoint3 end = field.QuadCentre(c.endColumn, 0);
+        WayPoint s{}, e{};
+        ASSERT_TRUE(q.SnapToMesh(s, start));
+        ASSERT_TRUE(q.SnapToMesh(e, end));
+        std::vector<WayPoint> ways;
+        ASSERT_TRUE(q.FindWayPoints(s, e, ways, PathQueries::kPathWidth));
+        ASSERT_EQ(ways.size(), c.ways);
+
+        Path path;
+        EXPECT_EQ(q.FindPath(start, end, path), c.answer) << c.ways;
+        EXPECT_EQ(path.GetCount(), static_cast<int32_t>(c.count)) << c.ways;
+        ClientBuffer buffer;
+        EXPECT_EQ(q.FindPathPoints(start, end, buffer.list), c.answer) << c.ways;
+        if (c.answer) {
+            EXPECT_EQ(buffer.list.count, c.count);
+            EXPECT_EQ(buffer.list.points[31].x, ways[31].x);
+        } else {
+            EXPECT_TRUE(buffer.Untouched());
+        }
+    }
+}
+
 TEST(PathQueries, ViaPathsJoinTheirLegsAtTheViaPoint) {
     HeightField field;
     field.columns = 20;
