@@ -237,4 +237,36 @@ TEST(PathModel, AbsurdBoundsAndCoordinatesAreRefusedCleanly) {
     model->GetHeight(nan, 1e30f);
 }
 
+TEST(PathModel, RaysAndPointsThatAreNotNumbersFailAsAMissFails) {
+    NiNodePtr terrain = MakeTerrain({MakeShape(Slope().Triangles())});
+    PathModelPtr model = new PathModel;
+    model->SetTerrain(terrain);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    EXPECT_EQ(model->GetHeight(nan, 42.0f), 0.0f);
+    EXPECT_EQ(model->GetHeight(31.0f, nan), 0.0f);
+    for (const PickRay& ray :
+         {PickRay{nan, 60.0f, 500.0f, 0.0f, 0.0f, -1.0f}, PickRay{50.0f, 60.0f, nan, 0.0f, 0.0f, -1.0f},
+          PickRay{50.0f, 60.0f, 500.0f, 0.0f, nan, -1.0f}}) {
+        NiPoint3 hit(7, 7, 7);
+        EXPECT_FALSE(model->PickRay(ray, hit));
+        EXPECT_EQ(hit.x, 7.0f);
+    }
+
+    // A point that is not a number does not snap, so a path to it is found empty, as for a point off
+    // the ground.
+    const NiPoint3 lost(nan, 42.0f, 0.0f), onSlope(31.0f, 42.0f, 0.0f);
+    WayPoint w{1, 2, 3, 4};
+    EXPECT_FALSE(model->SnapToMesh(w, lost));
+    EXPECT_EQ(w.cell, 4);
+    Path path;
+    EXPECT_TRUE(model->FindPath(onSlope, lost, path));
+    EXPECT_EQ(path.GetCount(), 0);
+    PathPointList list{};
+    list.count = 9;
+    EXPECT_TRUE(model->FindPathPoints(lost, onSlope, list));
+    EXPECT_EQ(list.count, 0u);
+    EXPECT_FALSE(model->IsReachableInRect(onSlope, lost, 0, 100, 0, 100));
+}
+
 }  // namespace
