@@ -33,23 +33,24 @@ void NavMesh::ConnectCells(uint32_t mode) {
     linkMode_ = mode;
     if (!database_)
         return;
-    for (NavCell& c : cells_) {
-        const NavVec3* v = c.vertex;
-        const GFX::Rect2D box{
-            std::fmin(v[0].z, std::fmin(v[1].z, v[2].z)), std::fmax(v[0].z, std::fmax(v[1].z, v[2].z)),
-            std::fmin(v[0].x, std::fmin(v[1].x, v[2].x)), std::fmax(v[0].x, std::fmax(v[1].x, v[2].x))};
+    for (NavCell& cell : cells_) {
+        const NavVec3* corner = cell.vertex;
+        const GFX::Rect2D box{std::fmin(corner[0].z, std::fmin(corner[1].z, corner[2].z)),
+                              std::fmax(corner[0].z, std::fmax(corner[1].z, corner[2].z)),
+                              std::fmin(corner[0].x, std::fmin(corner[1].x, corner[2].x)),
+                              std::fmax(corner[0].x, std::fmax(corner[1].x, corner[2].x))};
         candidates_.clear();
         database_->QueryRect(static_cast<int>(linkMode_), box, candidates_);
         for (const uint32_t index : candidates_) {
-            NavCell* k = GetCell(index);
-            if (!k || k == &c)
+            NavCell* other = GetCell(index);
+            if (!other || other == &cell)
                 continue;
-            if (!c.Link(0) && k->LinkSharedEdge(v[0], v[1], &c))
-                c.SetLink(0, k);
-            else if (!c.Link(1) && k->LinkSharedEdge(v[1], v[2], &c))
-                c.SetLink(1, k);
-            else if (!c.Link(2) && k->LinkSharedEdge(v[2], v[0], &c))
-                c.SetLink(2, k);
+            if (!cell.Link(0) && other->LinkSharedEdge(corner[0], corner[1], &cell))
+                cell.SetLink(0, other);
+            else if (!cell.Link(1) && other->LinkSharedEdge(corner[1], corner[2], &cell))
+                cell.SetLink(1, other);
+            else if (!cell.Link(2) && other->LinkSharedEdge(corner[2], corner[0], &cell))
+                cell.SetLink(2, other);
         }
     }
 }
@@ -64,20 +65,20 @@ NavCell* NavMesh::FindCellBelow(const NiPoint3& point, bool& found) {
                                candidates_, hits_, true))
         return nullptr;
 
-    const NavVec2 q{point.y, point.x};
-    const NavVec3 p = ToCellOrder(point);
+    const NavVec2 flat{point.y, point.x};
+    const NavVec3 cellPoint = ToCellOrder(point);
     NavCell* result = nullptr;
     bool containing = false;
     float bestDifference = 0.0f;
     float bestFallback = kFarAway;
     for (const uint32_t index : candidates_) {
-        NavCell* k = GetCell(index);
-        if (!k)
+        NavCell* candidate = GetCell(index);
+        if (!candidate)
             continue;
-        if (k->Contains2D(q)) {
-            const float difference = std::fabs(k->HeightAt(q.x, q.y) - point.z);
+        if (candidate->Contains2D(flat)) {
+            const float difference = std::fabs(candidate->HeightAt(flat.x, flat.y) - point.z);
             if (!containing || difference < bestDifference) {
-                result = k;
+                result = candidate;
                 bestDifference = difference;
                 containing = true;
             }
@@ -89,13 +90,13 @@ NavCell* NavMesh::FindCellBelow(const NiPoint3& point, bool& found) {
         NavCell* next = nullptr;
         uint32_t wall = 0;
         NavVec2 crossing;
-        const EdgeLine segment({k->centroid.x, k->centroid.z}, q);
-        if (k->TracePath(segment, next, wall, &crossing) == NavCell::kLeaves) {
-            const NavVec3 border{crossing.x, k->HeightAt(crossing.x, crossing.y), crossing.y};
-            const float distance = Length(border - p);
+        const EdgeLine segment({candidate->centroid.x, candidate->centroid.z}, flat);
+        if (candidate->TracePath(segment, next, wall, &crossing) == NavCell::kLeaves) {
+            const NavVec3 border{crossing.x, candidate->HeightAt(crossing.x, crossing.y), crossing.y};
+            const float distance = Length(border - cellPoint);
             if (distance < bestFallback) {
                 bestFallback = distance;
-                result = k;
+                result = candidate;
             }
         }
     }
@@ -122,28 +123,29 @@ NavCell* NavMesh::NearestCell(const NiPoint3& point, bool& found) {
     found = false;
     if (!database_)
         return nullptr;
-    float r = 0.0f;
+    float halfSize = 0.0f;
     for (;;) {
         candidates_.clear();
-        if (database_->QueryRect(static_cast<int>(linkMode_), {point.x - r, point.x + r, point.y - r, point.y + r},
+        if (database_->QueryRect(static_cast<int>(linkMode_),
+                                 {point.x - halfSize, point.x + halfSize, point.y - halfSize, point.y + halfSize},
                                  candidates_))
             break;
-        r += kNearestStep;
-        if (r >= kNearestLimit)
+        halfSize += kNearestStep;
+        if (halfSize >= kNearestLimit)
             return nullptr;
     }
     found = true;
     NavCell* result = nullptr;
     float best = kNearestBar;
     for (const uint32_t index : candidates_) {
-        NavCell* k = GetCell(index);
-        if (!k)
+        NavCell* candidate = GetCell(index);
+        if (!candidate)
             continue;
-        const NiPoint3 d = k->GetCenter() - point;
-        const float distanceSq = d.x * d.x + d.y * d.y + d.z * d.z;
+        const NiPoint3 offset = candidate->GetCenter() - point;
+        const float distanceSq = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
         if (distanceSq < best) {
             best = distanceSq;
-            result = k;
+            result = candidate;
         }
     }
     return result;
@@ -152,40 +154,40 @@ NavCell* NavMesh::NearestCell(const NiPoint3& point, bool& found) {
 NavMesh::WalkEnd NavMesh::WalkSegment(NavCell*& cell, const EdgeLine& segment, const NavCell* target) {
     NavCell* next = nullptr;
     uint32_t wall = 0;
-    int r = cell->TracePath(segment, next, wall, nullptr);
-    for (size_t steps = 0; r == NavCell::kLeaves; ++steps) {
+    int trace = cell->TracePath(segment, next, wall, nullptr);
+    for (size_t steps = 0; trace == NavCell::kLeaves; ++steps) {
         if (!next || !next->passable || steps >= WalkLimit())
             return WalkEnd::kBlocked;
         cell = next;
         if (next == target)
             return WalkEnd::kEnteredTarget;
-        r = cell->TracePath(segment, next, wall, nullptr);
+        trace = cell->TracePath(segment, next, wall, nullptr);
     }
-    return r == NavCell::kEndsInside ? WalkEnd::kEndsInside : WalkEnd::kNoRelation;
+    return trace == NavCell::kEndsInside ? WalkEnd::kEndsInside : WalkEnd::kNoRelation;
 }
 
-bool NavMesh::HasClearLine(NavCell* startCell, const NavVec3& s, NavCell* endCell, const NavVec3& e) {
+bool NavMesh::HasClearLine(NavCell* startCell, const NavVec3& start, NavCell* endCell, const NavVec3& end) {
     if (!startCell)
         return false;
     NavCell* cell = startCell;
-    return WalkSegment(cell, FlatSegment(s, e), nullptr) == WalkEnd::kEndsInside && cell == endCell;
+    return WalkSegment(cell, FlatSegment(start, end), nullptr) == WalkEnd::kEndsInside && cell == endCell;
 }
 
-bool NavMesh::WalkReachesCell(NavCell* fromCell, const NavVec3& f, NavCell* toCell, const NavVec3& t) {
+bool NavMesh::WalkReachesCell(NavCell* fromCell, const NavVec3& from, NavCell* toCell, const NavVec3& to) {
     if (!fromCell)
         return false;
     NavCell* cell = fromCell;
-    const WalkEnd end = WalkSegment(cell, FlatSegment(f, t), toCell);
-    return end == WalkEnd::kEnteredTarget || end == WalkEnd::kEndsInside;
+    const WalkEnd walk = WalkSegment(cell, FlatSegment(from, to), toCell);
+    return walk == WalkEnd::kEnteredTarget || walk == WalkEnd::kEndsInside;
 }
 
-bool NavMesh::ClampMotionToMesh(const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NiPoint3& reached,
+bool NavMesh::ClampMotionToMesh(const NiPoint3& start, NavCell* startCell, const NiPoint3& end, NiPoint3& reached,
                                 NavCell*& reachedCell) {
     if (!startCell)
         return false;
     NavCell* cell = startCell;
-    const WalkEnd end = WalkSegment(cell, FlatSegment(ToCellOrder(s), ToCellOrder(e)), nullptr);
+    const WalkEnd walk = WalkSegment(cell, FlatSegment(ToCellOrder(start), ToCellOrder(end)), nullptr);
     reachedCell = cell;
-    reached = cell->ProjectPoint(e);
-    return end != WalkEnd::kBlocked;
+    reached = cell->ProjectPoint(end);
+    return walk != WalkEnd::kBlocked;
 }

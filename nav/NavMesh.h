@@ -52,22 +52,22 @@ public:
     // The cell whose centroid lies nearest point among the triangles filed within 96 units of it.
     NavCell* NearestCell(const NiPoint3& point, bool& found);
 
-    // A straight walk s -> e (cell order) over passable linked cells ends inside endCell.
-    bool HasClearLine(NavCell* startCell, const NavVec3& s, NavCell* endCell, const NavVec3& e);
-    // A straight walk f -> t (cell order) enters toCell or ends inside the cell it reaches.
-    bool WalkReachesCell(NavCell* fromCell, const NavVec3& f, NavCell* toCell, const NavVec3& t);
-    // Follows the straight motion s -> e (world); reached is e projected into the last cell. False
+    // A straight walk start -> end (cell order) over passable linked cells ends inside endCell.
+    bool HasClearLine(NavCell* startCell, const NavVec3& start, NavCell* endCell, const NavVec3& end);
+    // A straight walk from -> to (cell order) enters toCell or ends inside the cell it reaches.
+    bool WalkReachesCell(NavCell* fromCell, const NavVec3& from, NavCell* toCell, const NavVec3& to);
+    // Follows the straight motion start -> end (world); reached is end projected into the last cell. False
     // when the motion leaves the mesh.
-    bool ClampMotionToMesh(const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NiPoint3& reached,
+    bool ClampMotionToMesh(const NiPoint3& start, NavCell* startCell, const NiPoint3& end, NiPoint3& reached,
                            NavCell*& reachedCell);
 
     // The cell path search (see NavMesh_Search.cpp). width has no effect.
-    bool SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell,
+    bool SearchPath(NavPath& path, const NiPoint3& start, NavCell* startCell, const NiPoint3& end, NavCell* endCell,
                     float width);
-    bool IsReachableInRect(const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell, float minX,
+    bool IsReachableInRect(const NiPoint3& start, NavCell* startCell, const NiPoint3& end, NavCell* endCell, float minX,
                            float maxX, float minY, float maxY, float width);
-    bool BuildPathToBorder(NavPath& path, NiPoint3& reached, NavCell*& reachedCell, const NiPoint3& s,
-                           NavCell* startCell, const NiPoint3& e);
+    bool BuildPathToBorder(NavPath& path, NiPoint3& reached, NavCell*& reachedCell, const NiPoint3& start,
+                           NavCell* startCell, const NiPoint3& end);
 
 private:
     enum class WalkEnd { kEndsInside, kNoRelation, kBlocked, kEnteredTarget };

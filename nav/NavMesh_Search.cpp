@@ -4,14 +4,14 @@
 #include "nav/NavMesh.h"
 #include "nav/NavPath.h"
 
-bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell,
-                         float /*width*/) {
+bool NavMesh::SearchPath(NavPath& path, const NiPoint3& start, NavCell* startCell, const NiPoint3& end,
+                         NavCell* endCell, float /*width*/) {
     if (!startCell || !endCell)
         return false;
-    const NavVec3 sc = ToCellOrder(s);
-    const NavVec3 ec = ToCellOrder(e);
-    if (HasClearLine(startCell, sc, endCell, ec)) {
-        path.Setup(this, sc, startCell, ec, endCell);
+    const NavVec3 startPoint = ToCellOrder(start);
+    const NavVec3 endPoint = ToCellOrder(end);
+    if (HasClearLine(startCell, startPoint, endCell, endPoint)) {
+        path.Setup(this, startPoint, startCell, endPoint, endCell);
         path.Close();
         return true;
     }
@@ -20,7 +20,7 @@ bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, c
     // come out in walking order.
     ++searchCounter_;
     openList_.SetCells(cells_.data(), cells_.size());
-    openList_.Setup(searchCounter_, sc);
+    openList_.Setup(searchCounter_, startPoint);
     endCell->Relax(openList_, nullptr, 0.0f);
     bool found = false;
     uint32_t pops = 0;
@@ -40,18 +40,18 @@ bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, c
     if (!found)
         return false;
 
-    path.Setup(this, sc, startCell, ec, endCell);
-    NavCell* c = startCell;
+    path.Setup(this, startPoint, startCell, endPoint, endCell);
+    NavCell* cell = startCell;
     // Where three cells share an edge an entry wall can be left from an earlier search; such a chain
     // may never meet the end cell, so it is cut off and counts as no route.
-    for (size_t steps = 0; c && c != endCell; ++steps) {
+    for (size_t steps = 0; cell && cell != endCell; ++steps) {
         if (steps >= WalkLimit())
             break;
-        const uint32_t a = c->entryWall;
-        path.AppendWayPoint(c->ProjectCellPoint(c->WallMidpoint(a)), c);
-        c = c->Link(a);
+        const uint32_t wall = cell->entryWall;
+        path.AppendWayPoint(cell->ProjectCellPoint(cell->WallMidpoint(wall)), cell);
+        cell = cell->Link(wall);
     }
-    if (c != endCell) {
+    if (cell != endCell) {
         path.Clear();
         return false;
     }
@@ -59,20 +59,20 @@ bool NavMesh::SearchPath(NavPath& path, const NiPoint3& s, NavCell* startCell, c
     return true;
 }
 
-bool NavMesh::IsReachableInRect(const NiPoint3& s, NavCell* startCell, const NiPoint3& e, NavCell* endCell, float minX,
-                                float maxX, float minY, float maxY, float /*width*/) {
-    const NavVec3 sc = ToCellOrder(s);
-    const NavVec3 ec = ToCellOrder(e);
+bool NavMesh::IsReachableInRect(const NiPoint3& start, NavCell* startCell, const NiPoint3& end, NavCell* endCell,
+                                float minX, float maxX, float minY, float maxY, float /*width*/) {
+    const NavVec3 startPoint = ToCellOrder(start);
+    const NavVec3 endPoint = ToCellOrder(end);
     if (startCell && !startCell->TouchesRect(minX, maxX, minY, maxY))
         return false;
     if (endCell && !endCell->TouchesRect(minX, maxX, minY, maxY))
         return false;
-    if (HasClearLine(startCell, sc, endCell, ec))
+    if (HasClearLine(startCell, startPoint, endCell, endPoint))
         return true;
 
     ++searchCounter_;
     openList_.SetCells(cells_.data(), cells_.size());
-    openList_.Setup(searchCounter_, sc);
+    openList_.Setup(searchCounter_, startPoint);
     if (endCell)
         endCell->Relax(openList_, nullptr, 0.0f);
     bool found = false;
@@ -95,25 +95,25 @@ bool NavMesh::IsReachableInRect(const NiPoint3& s, NavCell* startCell, const NiP
     }
 }
 
-bool NavMesh::BuildPathToBorder(NavPath& path, NiPoint3& reached, NavCell*& reachedCell, const NiPoint3& s,
-                                NavCell* startCell, const NiPoint3& e) {
+bool NavMesh::BuildPathToBorder(NavPath& path, NiPoint3& reached, NavCell*& reachedCell, const NiPoint3& start,
+                                NavCell* startCell, const NiPoint3& end) {
     if (!startCell)
         return false;
-    const NavVec3 sc = ToCellOrder(s);
-    const EdgeLine segment({sc.x, sc.z}, {e.y, e.x});
+    const NavVec3 startPoint = ToCellOrder(start);
+    const EdgeLine segment({startPoint.x, startPoint.z}, {end.y, end.x});
     NavCell* cell = startCell;
     NavCell* next = nullptr;
     uint32_t wall = 0;
-    int r = cell->TracePath(segment, next, wall, nullptr);
-    for (size_t steps = 0; r == NavCell::kLeaves && next && steps < WalkLimit(); ++steps) {
+    int trace = cell->TracePath(segment, next, wall, nullptr);
+    for (size_t steps = 0; trace == NavCell::kLeaves && next && steps < WalkLimit(); ++steps) {
         cell = next;
-        r = cell->TracePath(segment, next, wall, nullptr);
+        trace = cell->TracePath(segment, next, wall, nullptr);
     }
     reachedCell = cell;
-    reached = cell->ProjectPoint(e);
+    reached = cell->ProjectPoint(end);
     // Both way points are the reached point itself, in world order.
-    const NavVec3 rc = ToCellOrder(reached);
-    path.Setup(this, rc, startCell, rc, reachedCell);
+    const NavVec3 reachedPoint = ToCellOrder(reached);
+    path.Setup(this, reachedPoint, startCell, reachedPoint, reachedCell);
     path.Close();
     return true;
 }

@@ -49,10 +49,10 @@ bool PathQueries::IsReachableInRect(const NiPoint3& a, const NiPoint3& b, float 
     if (PointsNearlyEqual(a, b))
         return false;
     // A point that does not snap has no ground to walk on: it reaches nothing.
-    WayPoint sa{}, sb{};
-    if (!SnapToMesh(sa, a) || !SnapToMesh(sb, b))
+    WayPoint snappedA{}, snappedB{};
+    if (!SnapToMesh(snappedA, a) || !SnapToMesh(snappedB, b))
         return false;
-    return SearchInRect(sa, sb, minX, maxX, minY, maxY, kPathWidth);
+    return SearchInRect(snappedA, snappedB, minX, maxX, minY, maxY, kPathWidth);
 }
 
 bool PathQueries::FindWayPoints(const WayPoint& start, const WayPoint& end, std::vector<WayPoint>& ways, float width) {
@@ -61,21 +61,21 @@ bool PathQueries::FindWayPoints(const WayPoint& start, const WayPoint& end, std:
     NavCell* startCell = mesh_->GetCell(static_cast<uint32_t>(start.cell));
     if (!startCell)
         return false;
-    const NiPoint3 s = PositionOf(start);
-    const NiPoint3 e = PositionOf(end);
+    const NiPoint3 from = PositionOf(start);
+    const NiPoint3 to = PositionOf(end);
 
     NavPath path;
     if (end.cell >= 0) {
-        mesh_->SearchPath(path, s, startCell, e, mesh_->GetCell(static_cast<uint32_t>(end.cell)), width);
+        mesh_->SearchPath(path, from, startCell, to, mesh_->GetCell(static_cast<uint32_t>(end.cell)), width);
     } else {
         NiPoint3 reached;
         NavCell* reachedCell = nullptr;
-        if (mesh_->ClampMotionToMesh(s, startCell, e, reached, reachedCell)) {
+        if (mesh_->ClampMotionToMesh(from, startCell, to, reached, reachedCell)) {
             NiPoint3 below;
             NavCell* belowCell = nullptr;
-            if (!mesh_->FindCell(e, below, belowCell) ||
-                !mesh_->SearchPath(path, s, startCell, below, belowCell, width))
-                mesh_->BuildPathToBorder(path, reached, reachedCell, s, startCell, e);
+            if (!mesh_->FindCell(to, below, belowCell) ||
+                !mesh_->SearchPath(path, from, startCell, below, belowCell, width))
+                mesh_->BuildPathToBorder(path, reached, reachedCell, from, startCell, to);
         }
     }
 
@@ -86,9 +86,9 @@ bool PathQueries::FindWayPoints(const WayPoint& start, const WayPoint& end, std:
 
 bool PathQueries::WayPointsBetween(const NiPoint3& start, const NiPoint3& end, std::vector<WayPoint>& ways) {
     ways.clear();
-    WayPoint s{}, e{};
-    if (SnapToMesh(s, start) && SnapToMesh(e, end))
-        return FindWayPoints(s, e, ways, kPathWidth);
+    WayPoint snappedStart{}, snappedEnd{};
+    if (SnapToMesh(snappedStart, start) && SnapToMesh(snappedEnd, end))
+        return FindWayPoints(snappedStart, snappedEnd, ways, kPathWidth);
     return true;
 }
 
@@ -140,16 +140,16 @@ bool PathQueries::FindPathPoints(const NiPoint3& start, const NiPoint3& end, Pat
         return false;
     list.count = static_cast<uint32_t>(ways_.size());
     for (size_t i = 0; i < ways_.size(); ++i) {
-        PathPoint& p = list.points[i];
-        p.x = ways_[i].x;
-        p.y = ways_[i].y;
-        p.z = ways_[i].z;
-        p.cell = ways_[i].cell;
+        PathPoint& point = list.points[i];
+        point.x = ways_[i].x;
+        point.y = ways_[i].y;
+        point.z = ways_[i].z;
+        point.cell = ways_[i].cell;
         if (i > 0) {
             PathPoint& before = list.points[i - 1];
-            const float dx = p.x - before.x;
-            const float dy = p.y - before.y;
-            const float dz = p.z - before.z;
+            const float dx = point.x - before.x;
+            const float dy = point.y - before.y;
+            const float dz = point.z - before.z;
             before.length = std::sqrt(dx * dx + dy * dy + dz * dz);
         }
     }
