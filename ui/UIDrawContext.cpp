@@ -60,7 +60,12 @@ void UIDrawContext::AddFont(const char* key, const char* face, int32_t height, u
                             uint8_t italic) {
     if (!key || !face || height < 1)
         return;
-    fonts_.push_back(new UIFont(device_, key, face, height, underline, bold, italic));
+    UIFont* font = new UIFont(device_, key, face, height, underline, bold, italic);
+    // A font made between a loss and the reset holds device objects that would make the reset
+    // fail; it gives them up until the reset, as the others have.
+    if (deviceLost_ && font->GetFont())
+        font->GetFont()->OnLostDevice();
+    fonts_.push_back(font);
 }
 
 UIFont* UIDrawContext::FindFontRecord(const std::string& key) const {
