@@ -12,17 +12,22 @@
 namespace petbench {
 
 // Runs every registered benchmark with random interleaving and returns each one's median real time,
-// in the benchmark's own unit, by function name.
-inline std::map<std::string, double> RunInterleavedMedians(int argc, char** argv) {
+// in the benchmark's own unit, by function name; the median CPU time of the calling thread goes to
+// cpuMedians when it is given.
+inline std::map<std::string, double> RunInterleavedMedians(int argc, char** argv,
+                                                           std::map<std::string, double>* cpuMedians = nullptr) {
     class MedianReporter : public benchmark::ConsoleReporter {
     public:
         void ReportRuns(const std::vector<Run>& runs) override {
             for (const Run& run : runs)
-                if (run.aggregate_name == "median")
+                if (run.aggregate_name == "median") {
                     medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                    cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                }
             ConsoleReporter::ReportRuns(runs);
         }
         std::map<std::string, double> medians;
+        std::map<std::string, double> cpuMedians;
     };
 
     std::vector<char*> args(argv, argv + argc);
@@ -33,6 +38,8 @@ inline std::map<std::string, double> RunInterleavedMedians(int argc, char** argv
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (cpuMedians)
+        *cpuMedians = reporter.cpuMedians;
     return reporter.medians;
 }
 
