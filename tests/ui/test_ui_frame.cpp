@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/d3d9/D3DXTestHooks.h"
 #include "tests/ui/UiTestFixture.h"
+#include "ui/CGUIRenderDriver.h"
 #include "ui/UIDrawContext.h"
 #include "ui/UIRendererInstance.h"
 
@@ -222,6 +224,55 @@ TEST_F(UiTest, FirstReleaseDestroysAndTheNextInstanceStartsEmpty) {
     GetSys()->Release();
     EXPECT_EQ(GetLiveUIRenderer(), fresh);
     EXPECT_EQ(fresh->Release(), 0);
+}
+
+TEST_F(UiTest, RenderDriverHoldsTwoManagedVertexBuffersAndAStateBlock) {
+    const Zorui::CGUIRenderDriver* driver = Renderer()->GetRenderDriver();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_NE(driver->GetStateBlock(), nullptr);
+    const struct {
+        IDirect3DVertexBuffer9* buffer;
+        UINT size;
+    } buffers[] = {{driver->GetQuadVertices(), 600 * 28}, {driver->GetLineVertices(), 2 * 28}};
+    for (const auto& b : buffers) {
+        ASSERT_NE(b.buffer, nullptr);
+        D3DVERTEXBUFFER_DESC desc{};
+        ASSERT_EQ(b.buffer->GetDesc(&desc), D3D_OK);
+        EXPECT_EQ(desc.Size, b.size);
+        EXPECT_EQ(desc.FVF, DWORD(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1));
+        EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+        EXPECT_EQ(desc.Usage, 0u);
+    }
+}
+
+// The UI renderer's own sprite could not be made.
+class UiWithoutSprite : public UiTest {
+protected:
+    void PrepareData() override { d3dxtest::FailNextCreations(d3dxtest::Creation::Sprite, 1); }
+};
+
+TEST_F(UiWithoutSprite, NothingIsDrawnAndNothingFails) {
+    ASSERT_EQ(Renderer()->GetDrawContext()->GetSprite(), nullptr);
+    IUIRenderer& ui = *gui_->Renderer();
+    const int32_t texture = ui.CreateTexture(8, 8, 0);
+    ui.FillTexture(texture, 0xFFFF);
+    ui.AddFont("f", "", 20, false, false, false, false, false);
+    ui.SetCurrentFont("f");
+    ui.SetTextColor(kWhite);
+    ui.SetScreenSize(1024, 768);
+    GuiImage image(1024, 768, 2);
+    image.Fill(kImageWhite);
+    const RECT rect = {0, 0, 200, 100};
+    DrawFrame([&](IUIRenderer& r) {
+        r.DrawTexture(texture, 0, 0, 8, 8);
+        EXPECT_FALSE(r.DrawTextureRect(texture, 0, &rect, &rect, 255));
+        r.DrawRect(0, 0, 50, 50, kWhite, true);
+        r.DrawText("text", &rect, nullptr, 0);
+        r.DrawTextureQuad(texture, texture, 0, 0, 8, 8);
+        r.Flush(&rect, 1, image.Get());
+    });
+    EXPECT_EQ(CountOther({0, 0, 1024, 768}, kBlack), 0);
+    EXPECT_EQ(ui.GetPixel(texture, 0, 0), 0xFF010100u) << "textures work on";
 }
 
 }  // namespace
