@@ -110,12 +110,15 @@ int32_t UITextureStore::AddEntry(NiTexture* texture, const std::string& name) {
     const NiTexturePtr hold = texture;
     if (!texture)
         return -1;
-    auto slot = std::find(entries_.begin(), entries_.end(), nullptr);
+    // The lowest empty slot, looked for only when there is one.
+    auto slot = emptySlots_ > 0 ? std::find(entries_.begin(), entries_.end(), nullptr) : entries_.end();
     if (slot == entries_.end()) {
         // Indexes are 16-bit: a slot past them would alias another texture.
         if (GetSlotCount() >= kMaxSlots)
             return -1;
         slot = entries_.insert(entries_.end(), nullptr);
+    } else {
+        --emptySlots_;
     }
     TextureRect* entry = new TextureRect;
     entry->texture = texture;
@@ -189,6 +192,7 @@ int32_t UITextureStore::CopyTexture(int32_t source) {
 bool UITextureStore::ReleaseTexture(int32_t index) {
     if (TextureRect* entry = GetEntry(index)) {
         entries_[size_t(index)] = nullptr;
+        ++emptySlots_;
         delete entry;
     }
     return true;

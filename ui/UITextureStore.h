@@ -89,10 +89,13 @@ private:
     NiSourceTexture* SourceWithPixels(int32_t index, NiPixelData** pixels) const;
     // The same, when those pixels are in the store's 16-bit format.
     NiSourceTexture* WritableSource(int32_t index, NiPixelData** pixels) const;
+    // The CPU pixels of the entry when texel (x, y) lies inside them and inside the entry's size.
+    const NiPixelData* ReadablePixels(int32_t index, int32_t x, int32_t y) const;
     // After a write: the texture's pixels changed and its renderer copy is stale.
     void MarkWritten(int32_t index, NiPixelData* pixels);
 
     std::vector<TextureRect*> entries_;
+    int32_t emptySlots_ = 0;
 };
 
 // One texel of DXT1, DXT3 or DXT5 pixel data at (x, y) of a level and face, as 0xAABBGGRR (red in

@@ -139,16 +139,23 @@ void UITextureStore::Fill(int32_t index, uint16_t value) {
     MarkWritten(index, pixels);
 }
 
-uint32_t UITextureStore::GetPixel(int32_t index, int32_t x, int32_t y) const {
+const NiPixelData* UITextureStore::ReadablePixels(int32_t index, int32_t x, int32_t y) const {
     NiPixelData* pixels = nullptr;
     const TextureRect* entry = GetEntry(index);
     if (!SourceWithPixels(index, &pixels))
-        return 0;
+        return nullptr;
     // Inside the entry's rectangle size and inside the texture, which SetTextureRect may exceed.
     if (x < 0 || y < 0 || x >= entry->width || y >= entry->height || unsigned(x) >= pixels->GetWidth(0) ||
         unsigned(y) >= pixels->GetHeight(0)) {
-        return 0;
+        return nullptr;
     }
+    return pixels;
+}
+
+uint32_t UITextureStore::GetPixel(int32_t index, int32_t x, int32_t y) const {
+    const NiPixelData* pixels = ReadablePixels(index, x, y);
+    if (!pixels)
+        return 0;
     const unsigned int stride = pixels->GetPixelStride();
     if (stride == 0)
         return DecodeDxtTexel(DxtTexelDecoder(), *pixels, x, y, 0, 0);
@@ -172,14 +179,9 @@ uint32_t UITextureStore::GetPixel(int32_t index, int32_t x, int32_t y) const {
 }
 
 float UITextureStore::GetPixelValue(int32_t index, int32_t x, int32_t y) const {
-    NiPixelData* pixels = nullptr;
-    const TextureRect* entry = GetEntry(index);
-    if (!SourceWithPixels(index, &pixels))
+    const NiPixelData* pixels = ReadablePixels(index, x, y);
+    if (!pixels)
         return 0.0f;
-    if (x < 0 || y < 0 || x >= entry->width || y >= entry->height || unsigned(x) >= pixels->GetWidth(0) ||
-        unsigned(y) >= pixels->GetHeight(0)) {
-        return 0.0f;
-    }
     const NiPixelFormat& format = pixels->GetPixelFormat();
     const unsigned int stride = pixels->GetPixelStride();
     if (stride == 0)
