@@ -202,7 +202,8 @@ private:
     void WalkLayer(ActorLayer& layer, void (*step)(PetActorInternal& actor, float seconds), float seconds);
     IScreenTexture* CreateTexture(uint32_t layer, const char* file, TextureSet& set);
     void DrawTextures(const TextureSet* sets, size_t count);
-    bool QueueScreenText(const float* point, const char* text, uint32_t colour, WorldTextItem*& item);
+    // The queued text, or null when the point does not project.
+    WorldTextItem* QueueScreenText(const float* point, const char* text, uint32_t colour);
 
     // Held counted: a text queued outside a render must not project with a destroyed camera.
     CameraPtr currentCamera_;

@@ -64,36 +64,36 @@ bool World::DeferDraw(NiAVObject* object) {
     return true;
 }
 
-bool World::QueueScreenText(const float* point, const char* text, uint32_t colour, WorldTextItem*& item) {
+WorldTextItem* World::QueueScreenText(const float* point, const char* text, uint32_t colour) {
     const NiCamera* view = currentCamera_ ? currentCamera_->GetNiCamera() : nullptr;
     if (!view || !point)
-        return false;
+        return nullptr;
     float sx = 0.0f, sy = 0.0f;
     if (view->WorldPtToScreenPt(NiPoint3(point[0], point[1], point[2]), sx, sy, 1e-5f) == NiCamera::SCREEN_BEHIND)
-        return false;
-    if (!std::isfinite(sx) || !std::isfinite(sy))
-        return false;
+        return nullptr;
 
     // The window's size, whatever the camera draws into.
     AppContext* context = AppContext::Get();
     IApp* app = context ? context->GetApp() : nullptr;
     const float width = app ? static_cast<float>(app->GetWidth()) : 0.0f;
     const float height = app ? static_cast<float>(app->GetHeight()) : 0.0f;
-    item = &screenTexts_.Append(PixelOf(width * sx), PixelOf((1.0f - sy) * height), text, colour);
-    return true;
+    const float x = width * sx;
+    const float y = (1.0f - sy) * height;
+    // Only a point that is not a number has no pixel.
+    if (x != x || y != y)
+        return nullptr;
+    return &screenTexts_.Append(PixelOf(x), PixelOf(y), text, colour);
 }
 
 bool World::AddScreenText(const float* point, const char* text, uint32_t colour) {
-    WorldTextItem* item = nullptr;
-    return QueueScreenText(point, text, colour, item);
+    return QueueScreenText(point, text, colour) != nullptr;
 }
 
 void World::AddScreenTextShadowed(const float* point, const char* text, uint32_t colour, uint32_t shadowColour) {
-    WorldTextItem* item = nullptr;
-    if (!QueueScreenText(point, text, colour, item))
-        return;
-    item->shadow = 1;
-    item->shadowColour = shadowColour;
+    if (WorldTextItem* item = QueueScreenText(point, text, colour)) {
+        item->shadow = 1;
+        item->shadowColour = shadowColour;
+    }
 }
 
 void World::DrawScreenTexts() {
@@ -123,9 +123,9 @@ void World::DrawTextBatch(IUIRenderer* renderer, const char* fontName) {
                 renderer->SetTextColor(colour);
             }
             if (item.shadow)
-                renderer->DrawTextEx(item.text.c_str(), &rect, nullptr, kTextFormat, 1, item.shadowColour);
+                renderer->DrawTextEx(screenTexts_.Text(item), &rect, nullptr, kTextFormat, 1, item.shadowColour);
             else
-                renderer->DrawText(item.text.c_str(), &rect, nullptr, kTextFormat);
+                renderer->DrawText(screenTexts_.Text(item), &rect, nullptr, kTextFormat);
         }
         renderer->Reserved38();
         renderer->EndFrame();

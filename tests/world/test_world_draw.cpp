@@ -206,7 +206,7 @@ TEST_F(WorldDrawTest, TextsAreProjectedWithTheLastRendersCameraInTheWindowsSize)
         const WorldTextItem& item = world_->GetScreenTexts()[before];
         EXPECT_EQ(item.x, static_cast<int32_t>(kWidth * sx));
         EXPECT_EQ(item.y, static_cast<int32_t>((1.0f - sy) * kHeight));
-        EXPECT_EQ(item.text, c.what);
+        EXPECT_STREQ(world_->GetScreenTexts().Text(item), c.what);
         EXPECT_EQ(item.colour, 0xFF112233u);
         EXPECT_EQ(item.shadow, 0);
         EXPECT_EQ(item.shadowColour, 0xFF000000u);
@@ -218,7 +218,7 @@ TEST_F(WorldDrawTest, TextsAreProjectedWithTheLastRendersCameraInTheWindowsSize)
     const float aside[3] = {1.0e8f, 0.0f, 499.0f};
     EXPECT_TRUE(world_->AddScreenText(aside, nullptr, 0xFFFFFFFF));
     EXPECT_EQ(world_->GetScreenTexts()[2].x, 1000000000);
-    EXPECT_EQ(world_->GetScreenTexts()[2].text, "");
+    EXPECT_STREQ(world_->GetScreenTexts().Text(world_->GetScreenTexts()[2]), "");
 
     world_->AddScreenTextShadowed(ahead, "shadowed", 0xFF00FF00, 0xFF0000FF);
     const WorldTextItem& shadowed = world_->GetScreenTexts()[3];

@@ -134,7 +134,7 @@ TEST_F(WorldFrameTest, TheMessageIsQueuedInRedForFiveSecondsOfUpdates) {
             const WorldTextItem& text = world_->GetScreenTexts()[0];
             EXPECT_EQ(text.x, 300);
             EXPECT_EQ(text.y, 200);
-            EXPECT_EQ(text.text, "ready");
+            EXPECT_STREQ(world_->GetScreenTexts().Text(text), "ready");
             EXPECT_EQ(text.colour, 0xFFFF0000u);
             EXPECT_EQ(text.shadow, 0);
         }
@@ -148,7 +148,7 @@ TEST_F(WorldFrameTest, TheMessageIsQueuedInRedForFiveSecondsOfUpdates) {
     world_->Update(4.5f);
     world_->Update(0.5f);
     EXPECT_EQ(world_->GetScreenTexts().size(), 2u);
-    EXPECT_EQ(world_->GetScreenTexts()[1].text, "again");
+    EXPECT_STREQ(world_->GetScreenTexts().Text(world_->GetScreenTexts()[1]), "again");
 }
 
 // A tick may call into the client, which may change the layers or the world before the walk ends.
