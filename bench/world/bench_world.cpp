@@ -1,0 +1,310 @@
+// A world's frame and its screen texts in a started library at 1024 x 768, each against the same work
+// driven straight through the engine, with repetitions interleaved at random:
+// - the frame: 2,000 small textured meshes under the world node and 200 blob shadows, one camera.
+//   World::Update, World::UpdateScene and World::Render against the scene root's four update passes,
+//   a cull and draw with the same camera and culling process and the 200 immediate shadow draws;
+//   both inside the same frame bracket. Target: at most 1.1 times the engine's frame time.
+// - the texts: World::AddScreenText for 1,000 points, then the batch emptied, against a bare loop of
+//   the engine camera's world-to-screen over the same points. Target: at most 1.5 times, and no
+//   allocation once the queue has reached its size.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "actors/ShadowManager.h"
+#include "app/GameApp.h"
+#include "bench/MedianRatio.h"
+#include "platform/engine/core/NiMemory.h"
+#include "platform/engine/images/NiPixelData.h"
+#include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/renderer/NiFontDescription.h"
+#include "platform/engine/scene/NiMaterialProperty.h"
+#include "platform/engine/scene/NiTexturingProperty.h"
+#include "platform/win/HostWindow.h"
+#include "platform/win/WinTestHooks.h"
+#include "tests/files/AssetFiles.h"
+#include "world/World.h"
+
+namespace {
+
+std::atomic<bool> g_countAllocations{false};
+std::atomic<long> g_allocations{0};
+
+// Out of line, so that the compiler does not pair the allocation and the release itself.
+[[gnu::noinline]] void* CountedAlloc(std::size_t size) {
+    if (g_countAllocations.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+[[gnu::noinline]] void CountedFree(void* block) { std::free(block); }
+
+}  // namespace
+
+// Every allocation of the program passes here, so that the texts' frame can be shown to make none.
+void* operator new(std::size_t size) {
+    if (void* block = CountedAlloc(size))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { CountedFree(block); }
+void operator delete[](void* block) noexcept { CountedFree(block); }
+void operator delete(void* block, std::size_t) noexcept { CountedFree(block); }
+void operator delete[](void* block, std::size_t) noexcept { CountedFree(block); }
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kColumns = 50;
+constexpr int kRows = 40;  // 2,000 meshes
+constexpr int kTextures = 8;
+constexpr int kShadows = 200;
+constexpr int kTextPoints = 1000;
+constexpr float kStep = 1.0f / 60.0f;
+
+NiSourceTexturePtr MakeTexture(int seed) {
+    NiPixelDataPtr pixels = NiPixelData::Create(64, 64, NiPixelFormat::RGBA32);
+    uint8_t* texel = pixels->GetPixels();
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x, texel += 4) {
+            texel[0] = static_cast<uint8_t>(x * 4 + seed * 31);
+            texel[1] = static_cast<uint8_t>(y * 4);
+            texel[2] = static_cast<uint8_t>(((x / 8 + y / 8) & 1) * 255);
+            texel[3] = 255;
+        }
+    }
+    return NiSourceTexture::Create(pixels);
+}
+
+// A textured square of side 8 in the plane z = 0, centred on (x, y), facing +z.
+NiTriShapePtr MakeMesh(float x, float y) {
+    NiPoint3* vertices = NiAlloc<NiPoint3>(4);
+    NiPoint2* uvs = NiAlloc<NiPoint2>(4);
+    unsigned short* triangles = NiAlloc<unsigned short>(6);
+    vertices[0] = NiPoint3(x - 4.0f, y - 4.0f, 0.0f);
+    vertices[1] = NiPoint3(x + 4.0f, y - 4.0f, 0.0f);
+    vertices[2] = NiPoint3(x + 4.0f, y + 4.0f, 0.0f);
+    vertices[3] = NiPoint3(x - 4.0f, y + 4.0f, 0.0f);
+    const NiPoint2 corners[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    const unsigned short list[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        uvs[i] = corners[i];
+    for (int i = 0; i < 6; ++i)
+        triangles[i] = list[i];
+    NiTriShapePtr mesh = new NiTriShape(4, vertices, nullptr, nullptr, uvs, 1, 2, triangles);
+    mesh->GetModelData()->ComputeBound();
+    return mesh;
+}
+
+// A started library with one world, its camera over the grid of meshes and the shadows on it.
+struct Scene {
+    std::filesystem::path folder;
+    HWND window = nullptr;
+    GameApp* app = nullptr;
+    Camera* camera = nullptr;
+    World* world = nullptr;
+    std::vector<NiTriShape*> shadows;
+    std::vector<NiPoint3> textPoints;
+
+    bool Start() {
+        folder = std::filesystem::temp_directory_path() / ("bench-world-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "data");
+        NiFontDescription font;
+        font.name = "help";
+        font.pixelHeight = font.lineHeight = 8;
+        font.ascent = 8;
+        font.atlasWidth = font.atlasHeight = 1;
+        font.atlas.assign(1, 0xFF);
+        font.WriteFile((folder / "data" / "help.nff").c_str());
+        const std::string shadow = restest::Bmp(16, 16);
+        FILE* file = std::fopen((folder / "data" / "shadow.bmp").c_str(), "wb");
+        if (file) {
+            std::fwrite(shadow.data(), 1, shadow.size(), file);
+            std::fclose(file);
+        }
+        WinTest::SetCurrentDirectory(("C:" + folder.string()).c_str());
+
+        window = CreateHostWindow("bench_world", kWidth, kHeight, false);
+        InitSys();
+        app = static_cast<GameApp*>(GetSys());
+        app->SetDataPath("data\\");
+        IRaster* raster = app->Init(window, 0, 0);
+        if (!raster || !GetShadowManager() || !GetShadowManager()->GetSharedQuad())
+            return false;
+
+        camera = static_cast<Camera*>(app->CreateCamera("MainCamera", raster));
+        const ProjectionParams projection{static_cast<float>(kWidth) / kHeight, 45.0f, 10.0f, 5000.0f};
+        camera->SetProjection(&projection);
+        const NiPoint3 eye(0.0f, 0.0f, 700.0f);
+        const NiPoint3 target(0.0f, 0.0f, 0.0f);
+        const NiPoint3 up(0.0f, 1.0f, 0.0f);
+        camera->SetPosition(&eye);
+        camera->LookAtUp(&target, &up);
+
+        world = static_cast<World*>(app->CreateWorld("bench"));
+        std::vector<NiTexturingPropertyPtr> texturing;
+        for (int i = 0; i < kTextures; ++i)
+            texturing.push_back(new NiTexturingProperty(MakeTexture(i)));
+        NiMaterialPropertyPtr material = new NiMaterialProperty;
+        material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const float x = (column - kColumns / 2) * 10.0f + 5.0f;
+                const float y = (row - kRows / 2) * 10.0f + 5.0f;
+                NiTriShapePtr mesh = MakeMesh(x, y);
+                mesh->AttachProperty(texturing[(row * kColumns + column) % kTextures]);
+                mesh->AttachProperty(material);
+                world->GetWorldNode()->AttachChild(mesh);
+            }
+        }
+        const NiPoint3 normal(0.0f, 0.0f, 1.0f);
+        const float size = 5.0f;
+        for (int i = 0; i < kShadows; ++i) {
+            const NiPoint3 position((i % 20 - 10) * 24.0f, (i / 20 - 5) * 36.0f, 1.0f);
+            const int32_t index = GetShadowManager()->Add(&position, &normal, &size);
+            shadows.push_back(GetShadowManager()->GetSlot(static_cast<uint32_t>(index))->GetQuad());
+        }
+        for (int i = 0; i < kTextPoints; ++i)
+            textPoints.emplace_back((i % 40 - 20) * 12.0f, (i / 40 - 12) * 15.0f, 10.0f);
+        // The first frame makes the camera the world's current one, for the texts.
+        world->Update(kStep);
+        world->UpdateScene();
+        DrawWorld();
+        return true;
+    }
+
+    void DrawWorld() {
+        app->BeginFrame();
+        camera->BeginRender();
+        world->Render(camera);
+        camera->EndRender();
+        app->EndFrame();
+    }
+
+    void Stop() {
+        if (app) {
+            app->Release();
+            ShutdownSys();
+        }
+        if (window)
+            DestroyHostWindow(window);
+        WinTest::ResetCurrentDirectory();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+Scene g_scene;
+
+void BM_WorldFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        g_scene.world->Update(kStep);
+        g_scene.world->UpdateScene();
+        g_scene.DrawWorld();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    NiNode* root = g_scene.world->GetSceneRoot();
+    Camera* camera = g_scene.camera;
+    NiCamera* view = camera->GetNiCamera();
+    NiDX9Renderer* renderer = camera->GetRenderer();
+    float time = 0.0f;
+    for (auto _ : state) {
+        time += kStep;
+        root->Update(time, true);
+        root->UpdateProperties();
+        root->UpdateEffects();
+        root->UpdateWorldBoundPass();
+        g_scene.app->BeginFrame();
+        camera->BeginRender();
+        renderer->CullAndDraw(view, root, *camera->GetCullingProcess());
+        renderer->SetCameraData(view);
+        for (NiTriShape* shadow : g_scene.shadows)
+            renderer->RenderImmediate(shadow);
+        camera->EndRender();
+        g_scene.app->EndFrame();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void QueueTexts() {
+    World* world = g_scene.world;
+    for (const NiPoint3& point : g_scene.textPoints)
+        world->AddScreenText(&point.x, "caption of an actor", 0xFFFFFFFF);
+    world->DrawScreenTexts();
+}
+
+void BM_WorldScreenTexts(benchmark::State& state) {
+    for (auto _ : state)
+        QueueTexts();
+}
+
+void BM_EngineWorldToScreen(benchmark::State& state) {
+    const NiCamera* view = g_scene.camera->GetNiCamera();
+    for (auto _ : state) {
+        int32_t sum = 0;
+        for (const NiPoint3& point : g_scene.textPoints) {
+            float x = 0.0f, y = 0.0f;
+            if (view->WorldPtToScreenPt(point, x, y, 1e-5f) != NiCamera::SCREEN_BEHIND)
+                sum += static_cast<int32_t>(kWidth * x) + static_cast<int32_t>((1.0f - y) * kHeight);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(7);
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(7);
+BENCHMARK(BM_WorldScreenTexts)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
+BENCHMARK(BM_EngineWorldToScreen)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
+
+int main(int argc, char** argv) {
+    if (!g_scene.Start()) {
+        std::fprintf(stderr, "bench_world: the library did not start\n");
+        g_scene.Stop();
+        return 1;
+    }
+    // Two frames of texts fill the queue and its strings; the third must allocate nothing.
+    QueueTexts();
+    QueueTexts();
+    g_allocations = 0;
+    g_countAllocations = true;
+    QueueTexts();
+    g_countAllocations = false;
+    const long textAllocations = g_allocations.load();
+
+    const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv);
+    const auto find = [&](const char* name) {
+        const auto it = medians.find(name);
+        return it == medians.end() ? 0.0 : it->second;
+    };
+    const double world = find("BM_WorldFrame"), engine = find("BM_EngineFrame");
+    const double texts = find("BM_WorldScreenTexts"), projections = find("BM_EngineWorldToScreen");
+    if (world > 0.0 && engine > 0.0)
+        std::printf(
+            "World frame, 2000 meshes and 200 shadows at %d x %d (medians): world %.2f ms, engine %.2f ms, world / "
+            "engine %.3f (target at most 1.1)\n",
+            kWidth, kHeight, world, engine, world / engine);
+    if (texts > 0.0 && projections > 0.0)
+        std::printf(
+            "Screen texts, %d points (medians): world %.1f us, engine world-to-screen %.1f us, world / engine %.3f "
+            "(target at most 1.5); allocations in a frame after warm-up: %ld (target 0)\n",
+            kTextPoints, texts, projections, texts / projections, textAllocations);
+    g_scene.Stop();
+    return 0;
+}
