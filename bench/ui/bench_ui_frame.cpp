@@ -3,7 +3,7 @@
 // textures and 50 DrawText lines (half of them GBK), a text after every ten quads, as a GUI lays
 // out panels and their captions. The straight frame draws the lines as they are already broken,
 // without measuring them. Reports frames per second and the ratio of the medians (target at most
-// 1.25).
+// 1.25), and the ratio of the time on the client's thread, the rasteriser's threads excluded.
 
 #include <benchmark/benchmark.h>
 
@@ -150,17 +150,19 @@ int main(int argc, char** argv) {
             f.device = library.Device();
             if (Prepare(f)) {
                 frame = &f;
-                const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv);
+                std::map<std::string, double> cpu;
+                const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv, &cpu);
                 frame = nullptr;
-                const auto ui = medians.find("BM_GuiFrameThroughTheUiRenderer");
-                const auto straight = medians.find("BM_SameFrameStraightOnD3DX");
-                if (ui != medians.end() && straight != medians.end()) {
+                const char* ui = "BM_GuiFrameThroughTheUiRenderer";
+                const char* straight = "BM_SameFrameStraightOnD3DX";
+                if (medians.count(ui) && medians.count(straight) && cpu.count(ui) && cpu.count(straight)) {
                     std::printf(
                         "GUI frame of %d textures and %d lines at %d x %d (medians): through the UI renderer %.1f "
                         "fps, straight on one sprite and font %.1f fps, ratio of frame times %.3f (target at most "
-                        "1.25)\n",
-                        kQuads, kLines, uibench::kWidth, uibench::kHeight, 1e6 / ui->second, 1e6 / straight->second,
-                        ui->second / straight->second);
+                        "1.25); on the client's thread %.0f us against %.0f us, ratio %.3f\n",
+                        kQuads, kLines, uibench::kWidth, uibench::kHeight, 1e6 / medians.at(ui),
+                        1e6 / medians.at(straight), medians.at(ui) / medians.at(straight), cpu.at(ui), cpu.at(straight),
+                        cpu.at(ui) / cpu.at(straight));
                 }
                 result = 0;
             }
