@@ -57,6 +57,7 @@ IRaster* GameApp::Init(HWND window, uint32_t, uint32_t) {
 
     width_ = static_cast<uint32_t>(client.right - client.left);
     height_ = static_cast<uint32_t>(client.bottom - client.top);
+    SetWindowSize(GetWidth(), GetHeight());
 
     if (Timer* timer = Timer::GetSingleton())
         timer->Start();

@@ -43,6 +43,7 @@ void GameApp::Resize(uint32_t width, uint32_t height) {
 
     width_ = width;
     height_ = height;
+    SetWindowSize(GetWidth(), GetHeight());
     // The reset notifications carry the application through lost and back within this call.
     renderer_->Recreate(width, height);
 }

@@ -73,10 +73,9 @@ WorldTextItem* World::QueueScreenText(const float* point, const char* text, uint
         return nullptr;
 
     // The window's size, whatever the camera draws into.
-    AppContext* context = AppContext::Get();
-    IApp* app = context ? context->GetApp() : nullptr;
-    const float width = app ? static_cast<float>(app->GetWidth()) : 0.0f;
-    const float height = app ? static_cast<float>(app->GetHeight()) : 0.0f;
+    const AppContext* context = AppContext::Get();
+    const float width = context ? static_cast<float>(context->GetWindowWidth()) : 0.0f;
+    const float height = context ? static_cast<float>(context->GetWindowHeight()) : 0.0f;
     const float x = width * sx;
     const float y = (1.0f - sy) * height;
     // Only a point that is not a number has no pixel.

@@ -3,6 +3,7 @@
 // application, so it registers itself here for as long as it lives. Client thread only; the
 // loading thread reads AppFacts instead.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/d3d9/d3dx9core.h"
@@ -25,10 +26,24 @@ public:
     virtual ID3DXSprite* GetSprite() const = 0;
     // The data path followed directly by name, lower-cased.
     virtual void JoinDataPath(std::string& out, const char* name) const = 0;
+    // The window's size in pixels, as IApp::GetWidth and IApp::GetHeight give it; read without a
+    // call for the texts that every visible actor queues each frame.
+    int32_t GetWindowWidth() const { return windowWidth_; }
+    int32_t GetWindowHeight() const { return windowHeight_; }
 
 protected:
     AppContext();
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
+
+    // The application calls this whenever its window size changes.
+    void SetWindowSize(int32_t width, int32_t height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+    }
+
+private:
+    int32_t windowWidth_ = 0;
+    int32_t windowHeight_ = 0;
 };

@@ -224,6 +224,13 @@ TEST_F(WorldDrawTest, TextsAreProjectedWithTheLastRendersCameraInTheWindowsSize)
     const WorldTextItem& shadowed = world_->GetScreenTexts()[3];
     EXPECT_EQ(shadowed.shadow, 1);
     EXPECT_EQ(shadowed.shadowColour, 0xFF0000FFu);
+
+    // The window's new size counts from the resize on.
+    app_->Resize(kWidth * 2, kHeight * 2);
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(world_->AddScreenText(centre, "resized", 0xFFFFFFFF));
+    EXPECT_EQ(world_->GetScreenTexts()[4].x, kWidth);
+    EXPECT_EQ(world_->GetScreenTexts()[4].y, kHeight);
 }
 
 // The camera a world last rendered with lives on, out of the application's map, until the world
