@@ -46,9 +46,10 @@ public:
             return best;
         size_t hole = 0;
         while (2 * hole + 2 < size) {
+            // The left child (right - 1) only when strictly cheaper; computed without a branch,
+            // which would be mispredicted half the time.
             const size_t right = 2 * hole + 2;
-            const size_t left = right - 1;
-            const size_t child = entries_[left].cost < entries_[right].cost ? left : right;
+            const size_t child = right - static_cast<size_t>(entries_[right - 1].cost < entries_[right].cost);
             Place(hole, entries_[child]);
             hole = child;
         }
