@@ -13,6 +13,10 @@ namespace {
 constexpr unsigned short TREE_MIN_TRIANGLES = 32;
 // Relative difference of ray parameters below which two hits of one shape are one point.
 constexpr float SAME_POINT_TOLERANCE = 1e-5f;
+// Four lanes of floats and of comparison results: a node's children are tested against the ray
+// four at a time, since most are rejected by their bound alone.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Mask4 __attribute__((vector_size(16)));
 
 bool IsFinite(const NiPoint3& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
@@ -49,7 +53,8 @@ bool NiPick::PickObjects(const NiPoint3& origin, const NiPoint3& direction, bool
         return false;
     m_kOrigin = origin;
     m_kDirection = direction;
-    PickObject(m_spTarget);
+    if (MayReach(m_spTarget))
+        PickObject(m_spTarget);
     if (m_eSortType == SORT) {
         std::stable_sort(m_kResults.m_kRecords.begin() + before, m_kResults.m_kRecords.end(),
                          [](const Record& a, const Record& b) { return a.m_fDistance < b.m_fDistance; });
@@ -57,22 +62,56 @@ bool NiPick::PickObjects(const NiPoint3& origin, const NiPoint3& direction, bool
     return m_kResults.GetSize() > before;
 }
 
-bool NiPick::PickObject(NiAVObject* object) {
+bool NiPick::MayReach(const NiAVObject* object) const {
     if (m_bObserveAppCullFlag && object->GetAppCulled())
         return false;
     // An empty bound (nothing below, or never updated) cannot reject.
     const NiBound& bound = object->GetWorldBound();
     float entry;
-    if (!bound.IsEmpty() && !bound.IntersectRay(m_kOrigin, m_kDirection, entry))
-        return false;
-    if (NiNode* node = NiDynamicCast(NiNode, object)) {
-        for (unsigned int slot = 0; slot < node->GetArrayCount(); ++slot) {
-            NiAVObject* child = node->GetAt(slot);
-            if (child && PickObject(child))
+    return bound.IsEmpty() || bound.IntersectRay(m_kOrigin, m_kDirection, entry);
+}
+
+bool NiPick::PickChildren(const NiNode* node) {
+    // A child that is missing or app-culled gets an empty bound's lane and is skipped.
+    static const NiBound none;
+    const unsigned int count = node->GetArrayCount();
+    const float a = m_kDirection.SqrLength();
+    for (unsigned int first = 0; first < count; first += 4) {
+        NiAVObject* children[4] = {};
+        const NiBound* bounds[4] = {&none, &none, &none, &none};
+        for (unsigned int k = 0; k < 4 && first + k < count; ++k) {
+            NiAVObject* child = node->GetAt(first + k);
+            if (!child || (m_bObserveAppCullFlag && child->GetAppCulled()))
+                continue;
+            children[k] = child;
+            bounds[k] = &child->GetWorldBound();
+        }
+        const NiPoint3 &c0 = bounds[0]->GetCenter(), &c1 = bounds[1]->GetCenter(), &c2 = bounds[2]->GetCenter(),
+                       &c3 = bounds[3]->GetCenter();
+        const Float4 r = {bounds[0]->GetRadius(), bounds[1]->GetRadius(), bounds[2]->GetRadius(),
+                          bounds[3]->GetRadius()};
+        // MayReach's test for four children at once, each lane computing what NiBound::IntersectRay
+        // computes, in its order: the same roundings, so the same answers.
+        const Float4 ox = m_kOrigin.x - Float4{c0.x, c1.x, c2.x, c3.x};
+        const Float4 oy = m_kOrigin.y - Float4{c0.y, c1.y, c2.y, c3.y};
+        const Float4 oz = m_kOrigin.z - Float4{c0.z, c1.z, c2.z, c3.z};
+        const Float4 c = (ox * ox + oy * oy + oz * oz) - r * r;
+        const Float4 b = ox * m_kDirection.x + oy * m_kDirection.y + oz * m_kDirection.z;
+        const Float4 discriminant = b * b - a * c;
+        const Mask4 reach = (r <= 0.0f) | (c <= 0.0f) | (~(b >= 0.0f) & ~(discriminant < 0.0f));
+        if (!(reach[0] | reach[1] | reach[2] | reach[3]))
+            continue;
+        for (unsigned int k = 0; k < 4; ++k) {
+            if (children[k] && reach[k] && PickObject(children[k]))
                 return true;
         }
-        return false;
     }
+    return false;
+}
+
+bool NiPick::PickObject(NiAVObject* object) {
+    if (NiNode* node = NiDynamicCast(NiNode, object))
+        return PickChildren(node);
     NiTriBasedGeom* geometry = NiDynamicCast(NiTriBasedGeom, object);
     if (!geometry)
         return false;

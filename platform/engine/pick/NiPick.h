@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class NiNode;
 class NiTriBasedGeom;
 
 class NiPick {
@@ -100,8 +101,12 @@ public:
     void ClearResultsArray() { m_kResults.Clear(); }
 
 private:
-    // True when the search should stop (first hit found).
+    // Whether the ray may meet the object or its subtree (app culling, world bound).
+    bool MayReach(const NiAVObject* object) const;
+    // Searches an object the ray may reach; true when the search should stop (first hit found).
     bool PickObject(NiAVObject* object);
+    // Searches the children the ray may reach, in slot order.
+    bool PickChildren(const NiNode* node);
     bool PickTriangles(NiTriBasedGeom* geometry);
     bool PickBound(NiAVObject* object);
 

@@ -54,28 +54,39 @@ NiTriangleBVH* NiTriangleBVH::Build(const NiTriBasedGeomData& data) {
                               return true;
                           });
     }
+    // The tree is built over a permutation of the triangles, which are put in its order at the end.
     std::vector<NiPoint3> centroids;
     centroids.reserve(tree->m_kTriangles.size());
     for (const Triangle& triangle : tree->m_kTriangles)
         centroids.push_back((triangle.v0 + triangle.v1 + triangle.v2) * (1.0f / 3.0f));
     if (!tree->m_kTriangles.empty()) {
+        std::vector<unsigned int> order(tree->m_kTriangles.size());
+        for (unsigned int i = 0; i < order.size(); ++i)
+            order[i] = i;
         tree->m_kNodes.reserve(2 * tree->m_kTriangles.size() / LEAF_SIZE + 1);
-        tree->BuildNode(0, static_cast<unsigned int>(tree->m_kTriangles.size()), centroids);
+        tree->BuildNode(0, static_cast<unsigned int>(order.size()), order, centroids);
+        std::vector<Triangle> sorted;
+        sorted.reserve(order.size());
+        for (unsigned int i : order)
+            sorted.push_back(tree->m_kTriangles[i]);
+        tree->m_kTriangles.swap(sorted);
     }
     return tree;
 }
 
-unsigned int NiTriangleBVH::BuildNode(unsigned int first, unsigned int count, std::vector<NiPoint3>& centroids) {
+unsigned int NiTriangleBVH::BuildNode(unsigned int first, unsigned int count, std::vector<unsigned int>& order,
+                                      const std::vector<NiPoint3>& centroids) {
     unsigned int index = static_cast<unsigned int>(m_kNodes.size());
     m_kNodes.push_back({});
-    NiPoint3 lo = m_kTriangles[first].v0, hi = lo;
-    NiPoint3 cLo = centroids[first], cHi = cLo;
+    NiPoint3 lo = m_kTriangles[order[first]].v0, hi = lo;
+    NiPoint3 cLo = centroids[order[first]], cHi = cLo;
     for (unsigned int i = first; i < first + count; ++i) {
-        for (const NiPoint3* p : {&m_kTriangles[i].v0, &m_kTriangles[i].v1, &m_kTriangles[i].v2}) {
+        const Triangle& triangle = m_kTriangles[order[i]];
+        for (const NiPoint3* p : {&triangle.v0, &triangle.v1, &triangle.v2}) {
             lo = NiPoint3(std::min(lo.x, p->x), std::min(lo.y, p->y), std::min(lo.z, p->z));
             hi = NiPoint3(std::max(hi.x, p->x), std::max(hi.y, p->y), std::max(hi.z, p->z));
         }
-        const NiPoint3& c = centroids[i];
+        const NiPoint3& c = centroids[order[i]];
         cLo = NiPoint3(std::min(cLo.x, c.x), std::min(cLo.y, c.y), std::min(cLo.z, c.z));
         cHi = NiPoint3(std::max(cHi.x, c.x), std::max(cHi.y, c.y), std::max(cHi.z, c.z));
     }
@@ -91,23 +102,13 @@ unsigned int NiTriangleBVH::BuildNode(unsigned int first, unsigned int count, st
     // the same for the same data.
     int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
     unsigned int half = count / 2;
-    std::vector<unsigned int> order(count);
-    for (unsigned int i = 0; i < count; ++i)
-        order[i] = first + i;
-    std::nth_element(order.begin(), order.begin() + half, order.end(), [&](unsigned int a, unsigned int b) {
-        float ca = centroids[a][axis], cb = centroids[b][axis];
-        return ca < cb || (ca == cb && m_kTriangles[a].index < m_kTriangles[b].index);
-    });
-    std::vector<Triangle> triangles(count);
-    std::vector<NiPoint3> points(count);
-    for (unsigned int i = 0; i < count; ++i) {
-        triangles[i] = m_kTriangles[order[i]];
-        points[i] = centroids[order[i]];
-    }
-    std::copy(triangles.begin(), triangles.end(), m_kTriangles.begin() + first);
-    std::copy(points.begin(), points.end(), centroids.begin() + first);
-    BuildNode(first, half, centroids);
-    unsigned int right = BuildNode(first + half, count - half, centroids);
+    std::nth_element(order.begin() + first, order.begin() + first + half, order.begin() + first + count,
+                     [&](unsigned int a, unsigned int b) {
+                         float ca = centroids[a][axis], cb = centroids[b][axis];
+                         return ca < cb || (ca == cb && m_kTriangles[a].index < m_kTriangles[b].index);
+                     });
+    BuildNode(first, half, order, centroids);
+    unsigned int right = BuildNode(first + half, count - half, order, centroids);
     m_kNodes[index].first = right;
     m_kNodes[index].count = 0;
     return index;

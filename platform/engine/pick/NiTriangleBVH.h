@@ -53,7 +53,10 @@ private:
     static constexpr unsigned int LEAF_SIZE = 4;
 
     NiTriangleBVH() = default;
-    unsigned int BuildNode(unsigned int first, unsigned int count, std::vector<NiPoint3>& centroids);
+    // Builds the node over order[first, first + count), rearranging that range; order holds
+    // indices of m_kTriangles and centroids.
+    unsigned int BuildNode(unsigned int first, unsigned int count, std::vector<unsigned int>& order,
+                           const std::vector<NiPoint3>& centroids);
 
     std::vector<Triangle> m_kTriangles;
     std::vector<Node> m_kNodes;

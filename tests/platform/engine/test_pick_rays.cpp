@@ -97,6 +97,38 @@ TEST(PickSettings, FacesAndTheAppCullFlag) {
     EXPECT_FALSE(pick.PickObjects({1, 1, 20}, {0, 0, -1}));
 }
 
+// Children are tested against the ray several at a time: a node of eleven floors, one slot left
+// empty, two floors culled and one beside the ray, still gives its hits in slot order.
+TEST(PickSettings, ManyChildrenKeepSlotOrderPastGapsCulledAndMissedOnes) {
+    NiNodePtr root = new NiNode;
+    std::vector<NiTriShape*> floors;
+    for (int i = 0; i < 11; ++i) {
+        floors.push_back(i == 6 ? MakeQuad(1.0f, float(i), 50.0f, 0.0f) : MakeQuad(10.0f, float(i)));
+        root->AttachChild(floors.back());
+    }
+    root->DetachChildAt(3);
+    floors[5]->SetAppCulled(true);
+    floors[8]->SetAppCulled(true);
+    root->Update(0.0f);
+    NiPick pick;
+    pick.SetTarget(root);
+    pick.SetSortType(NiPick::NO_SORT);
+    pick.SetObserveAppCullFlag(true);
+    ASSERT_TRUE(pick.PickObjects({1, 2, 20}, {0, 0, -1}));
+    std::vector<NiAVObject*> hits;
+    for (unsigned int i = 0; i < pick.GetResults().GetSize(); ++i)
+        hits.push_back(pick.GetResults().GetAt(i)->GetAVObject());
+    const std::vector<NiAVObject*> expected = {floors[0], floors[1], floors[2], floors[4],
+                                               floors[7], floors[9], floors[10]};
+    EXPECT_EQ(hits, expected);
+    pick.SetPickType(NiPick::FIND_FIRST);
+    ASSERT_TRUE(pick.PickObjects({1, 2, 20}, {0, 0, -1}));
+    ASSERT_EQ(pick.GetResults().GetSize(), 1u);
+    EXPECT_EQ(pick.GetResults().GetAt(0)->GetAVObject(), floors[0]);
+    // From inside the bound of the floor beside the ray, and past every other floor's.
+    EXPECT_FALSE(pick.PickObjects({50, 0, 6.5f}, {0, 0, 1}));
+}
+
 TEST(PickResults, RecordsGiveObjectPointDistanceAndNormalInWorldSpace) {
     NiNodePtr root = new NiNode;
     NiNode* mover = new NiNode;
