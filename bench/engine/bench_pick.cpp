@@ -1,7 +1,10 @@
 // A ground pick straight down onto a 200 × 200-quad terrain (80,000 triangles in four tiles) inside
 // a scene of 500 other objects, with the world's picker settings (every hit, sorted), against a
-// brute-force test of every triangle of the scene along the same rays. Prints picks per second of
-// each and their ratio.
+// brute force that skips every shape whose world bound the ray misses and tests every triangle of
+// the others, along the same rays, interleaved. The trees the picker searches are built before the
+// picks are timed; their build is timed on its own, and the summary says how many picks pay for it.
+
+#include "bench/MedianRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,7 @@
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTriShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -107,12 +111,28 @@ Scene& GetScene() {
 
 const NiPoint3 kDown(0.0f, 0.0f, -1.0f);
 
+// The shapes the picker searches through a tree: those of at least 32 triangles (the picker's own
+// threshold) whose data is not volatile. Here, the four terrain tiles.
+std::vector<NiTriBasedGeomData*> TreeShapes(const Scene& scene) {
+    std::vector<NiTriBasedGeomData*> out;
+    for (NiTriShape* shape : scene.shapes) {
+        NiTriBasedGeomData* data = shape->GetTriData();
+        if (data->GetActiveTriangleCount() >= 32 && data->GetConsistency() != NiGeometryData::VOLATILE)
+            out.push_back(data);
+    }
+    return out;
+}
+
+void BuildTrees() {
+    for (NiTriBasedGeomData* data : TreeShapes(GetScene()))
+        data->GetPickTree();
+}
+
 void GroundPick(benchmark::State& state) {
     Scene& scene = GetScene();
+    BuildTrees();
     NiPick pick;
     pick.SetTarget(scene.root);
-    // Build the trees before timing, as the first pick of a level would.
-    pick.PickObjects(scene.rays[0], kDown);
     size_t i = 0;
     benchmark::IterationCount hits = 0;
     for (auto _ : state) {
@@ -125,24 +145,37 @@ void GroundPick(benchmark::State& state) {
         state.SkipWithError("the ground was missed");
 }
 
-// Every triangle of every shape along the ray, each shape's ray taken into its model space.
-void BruteForce(benchmark::State& state) {
+// The same hits as the pick's, found without trees: every shape whose world bound the ray meets has
+// each of its triangles tested, the ray taken into the shape's model space; then sorted by distance.
+unsigned int SphereCulledPick(const Scene& scene, const NiPoint3& origin, std::vector<NiTriangleBVH::Hit>& found,
+                              std::vector<float>& distances) {
+    distances.clear();
+    for (NiTriShape* shape : scene.shapes) {
+        float entry;
+        if (!shape->GetWorldBound().IntersectRay(origin, kDown, entry))
+            continue;
+        const NiTransform& world = shape->GetWorldTransform();
+        const float inverse = 1.0f / world.m_fScale;
+        const NiPoint3 o = world.m_Rotate.TransposeTimes(origin - world.m_Translate) * inverse;
+        const NiPoint3 d = world.m_Rotate.TransposeTimes(kDown) * inverse;
+        found.clear();
+        NiTriangleBVH::RaycastAll(*shape->GetTriData(), o, d, false, NiTriangleBVH::ALL, found);
+        for (const NiTriangleBVH::Hit& hit : found)
+            distances.push_back(hit.t);
+    }
+    std::sort(distances.begin(), distances.end());
+    return static_cast<unsigned int>(distances.size());
+}
+
+void SphereCulledBruteForce(benchmark::State& state) {
     Scene& scene = GetScene();
     size_t i = 0;
     benchmark::IterationCount hits = 0;
     std::vector<NiTriangleBVH::Hit> found;
+    std::vector<float> distances;
     for (auto _ : state) {
-        found.clear();
-        const NiPoint3& origin = scene.rays[i];
-        for (NiTriShape* shape : scene.shapes) {
-            const NiTransform& world = shape->GetWorldTransform();
-            float inverse = 1.0f / world.m_fScale;
-            NiPoint3 o = world.m_Rotate.TransposeTimes(origin - world.m_Translate) * inverse;
-            NiPoint3 d = world.m_Rotate.TransposeTimes(kDown) * inverse;
-            NiTriangleBVH::RaycastAll(*shape->GetShapeData(), o, d, false, NiTriangleBVH::ALL, found);
-        }
-        hits += !found.empty();
-        benchmark::DoNotOptimize(found.data());
+        hits += SphereCulledPick(scene, scene.rays[i], found, distances) > 0;
+        benchmark::DoNotOptimize(distances.data());
         i = (i + 1) % scene.rays.size();
     }
     state.counters["picks/s"] =
@@ -151,36 +184,57 @@ void BruteForce(benchmark::State& state) {
         state.SkipWithError("the ground was missed");
 }
 
-BENCHMARK(GroundPick);
-BENCHMARK(BruteForce);
-
-// Prints the usual table, then the ratio of the two timings.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            m_kTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto pick = m_kTimes.find("GroundPick"), brute = m_kTimes.find("BruteForce");
-        if (pick != m_kTimes.end() && brute != m_kTimes.end() && pick->second > 0.0) {
-            double ratio = brute->second / pick->second;
-            std::printf("ground pick vs brute force: %.0fx faster (target: at least 50x)\n", ratio);
+// Every tree the picker searches in this scene, built again (the data marked changed, as a moved
+// vertex would), as the first pick after a load does.
+void TreeBuild(benchmark::State& state) {
+    const std::vector<NiTriBasedGeomData*> shapes = TreeShapes(GetScene());
+    for (auto _ : state) {
+        for (NiTriBasedGeomData* data : shapes) {
+            data->MarkAsChanged(NiGeometryData::VERTEX_MASK);
+            benchmark::DoNotOptimize(data->GetPickTree());
         }
     }
+}
 
-private:
-    std::map<std::string, double> m_kTimes;
-};
+// The pick's hits against the brute force's, ray by ray: the same count and the same distances.
+bool SameHits(Scene& scene) {
+    NiPick pick;
+    pick.SetTarget(scene.root);
+    std::vector<NiTriangleBVH::Hit> found;
+    std::vector<float> distances;
+    for (const NiPoint3& origin : scene.rays) {
+        pick.PickObjects(origin, kDown);
+        const unsigned int count = SphereCulledPick(scene, origin, found, distances);
+        if (pick.GetResults().GetSize() != count)
+            return false;
+        for (unsigned int k = 0; k < count; ++k) {
+            if (std::fabs(pick.GetResults().GetAt(k)->GetDistance() - distances[k]) > 1e-3f)
+                return false;
+        }
+    }
+    return true;
+}
+
+BENCHMARK(GroundPick)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(SphereCulledBruteForce)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(9);
+BENCHMARK(TreeBuild)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(9);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!SameHits(GetScene())) {
+        std::fprintf(stderr, "bench_pick: the pick and the brute force disagree\n");
+        return 1;
+    }
+    const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv);
+    const double pick = petbench::MedianOf(medians, "GroundPick");
+    const double brute = petbench::MedianOf(medians, "SphereCulledBruteForce");
+    const double build = petbench::MedianOf(medians, "TreeBuild");
+    std::printf(
+        "ground pick (medians): %.2f us, sphere-culled brute force %.1f us: %.0fx faster (target: at least "
+        "100x)\n",
+        pick, brute, brute / pick);
+    std::printf("building the %zu trees: %.2f ms, repaid after %.0f picks (each saves %.1f us)\n",
+                TreeShapes(GetScene()).size(), build, build * 1e3 / (brute - pick), brute - pick);
     return 0;
 }
