@@ -146,8 +146,10 @@ private:
     void BindTarget();
     void ApplyState(bool pretransformed, bool hasDiffuse);
     void ApplyStages();
-    void ApplyTransforms(bool pretransformed);
+    void ApplyProjection(bool pretransformed);
+    void ApplyModelView(bool pretransformed);
     void ApplyLighting(bool hasDiffuse);
+    void ApplyMaterial();
     void ApplyFog(bool pretransformed);
     void SetVertexArrays(DWORD fvf, GLuint buffer, size_t baseOffset, UINT stride);
     void GetTargetSize(UINT& width, UINT& height) const;
@@ -176,8 +178,10 @@ private:
     DeviceState state_{};
     uint32_t dirty_ = kDirtyAll;
     uint32_t dirtyStages_ = 0xFF;
+    uint32_t dirtyBindings_ = 0;  // stages whose texture alone changed, for one of the same kind
     uint32_t dirtySamplers_ = 0xFF;
-    int units_ = 1;  // texture units the combiner uses
+    int units_ = 1;               // texture units the combiner uses
+    GLenum trackedMaterial_ = 0;  // the material colour that vertex colours stand in for
     bool lastPretransformed_ = false;
     bool lastHasDiffuse_ = false;
     // Vertex arrays as last set, so that a draw of the same layout only moves its first vertex.

@@ -308,8 +308,10 @@ void Device::ApplyState(bool pretransformed, bool hasDiffuse) {
                    static_cast<GLsizei>(vp.Height));
         glDepthRange(vp.MinZ, vp.MaxZ);
     }
-    if (dirty_ & (kDirtyModelView | kDirtyProjection | kDirtyLights))
-        ApplyTransforms(pretransformed);
+    if (dirty_ & kDirtyProjection)
+        ApplyProjection(pretransformed);
+    if (dirty_ & (kDirtyModelView | kDirtyLights))
+        ApplyModelView(pretransformed);
     if (dirty_ & kDirtyDepth) {
         Enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != D3DZB_FALSE);
         glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
@@ -362,8 +364,10 @@ void Device::ApplyState(bool pretransformed, bool hasDiffuse) {
         const RECT& r = state_.scissor;
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
-    if (dirty_ & (kDirtyLighting | kDirtyMaterial))
+    if (dirty_ & kDirtyLighting)
         ApplyLighting(hasDiffuse);
+    if (dirty_ & (kDirtyLighting | kDirtyMaterial))
+        ApplyMaterial();
     if (dirty_ & kDirtyFog)
         ApplyFog(pretransformed);
     if (dirty_ & kDirtyStages)
@@ -371,7 +375,7 @@ void Device::ApplyState(bool pretransformed, bool hasDiffuse) {
     dirty_ &= kDirtyTarget;
 }
 
-void Device::ApplyTransforms(bool pretransformed) {
+void Device::ApplyProjection(bool pretransformed) {
     const D3DVIEWPORT9& vp = state_.viewport;
     const float w = static_cast<float>(std::max<DWORD>(vp.Width, 1));
     const float h = static_cast<float>(std::max<DWORD>(vp.Height, 1));
@@ -390,16 +394,20 @@ void Device::ApplyTransforms(bool pretransformed) {
         glMultMatrixf(&state_.projection.m[0][0]);
     }
     glMatrixMode(GL_MODELVIEW);
+}
+
+void Device::ApplyModelView(bool pretransformed) {
     if (pretransformed) {
         glLoadIdentity();
         return;
     }
-    // Lights are given in world space: OpenGL takes their positions through the view matrix.
     glLoadMatrixf(&state_.view.m[0][0]);
-    const bool lighting = state_.renderStates[D3DRS_LIGHTING] != FALSE;
-    for (DWORD i = 0; i < D3D9_MAX_LIGHTS; ++i) {
+    // Lights are given in world space: OpenGL takes their positions through the view matrix, so
+    // they are set again only when they or the view changed, not for each new world matrix.
+    // (Lighting as a whole is GL_LIGHTING's, switched with the other lighting states.)
+    for (DWORD i = 0; (dirty_ & kDirtyLights) && i < D3D9_MAX_LIGHTS; ++i) {
         const GLenum name = GL_LIGHT0 + i;
-        const bool on = lighting && state_.lightEnabled[i];
+        const bool on = state_.lightEnabled[i] != FALSE;
         Enable(name, on);
         if (!on)
             continue;
@@ -438,6 +446,7 @@ void Device::ApplyLighting(bool hasDiffuse) {
     const bool lighting = rs[D3DRS_LIGHTING] && !lastPretransformed_;
     Enable(GL_LIGHTING, lighting);
     Enable(GL_COLOR_SUM, !lighting && rs[D3DRS_SPECULARENABLE]);
+    trackedMaterial_ = 0;
     if (!lighting) {
         glDisable(GL_COLOR_MATERIAL);
         return;
@@ -471,6 +480,14 @@ void Device::ApplyLighting(bool hasDiffuse) {
     } else {
         glDisable(GL_COLOR_MATERIAL);
     }
+    trackedMaterial_ = tracked;
+}
+
+void Device::ApplyMaterial() {
+    const DWORD* rs = state_.renderStates;
+    if (!rs[D3DRS_LIGHTING] || lastPretransformed_)
+        return;
+    const GLenum tracked = trackedMaterial_;
     const D3DMATERIAL9& m = state_.material;
     const GLfloat none[4] = {0, 0, 0, 0};
     if (tracked != GL_AMBIENT && tracked != GL_AMBIENT_AND_DIFFUSE)
@@ -518,12 +535,14 @@ void Device::ApplyStages() {
 
     for (int unit = 0; unit < units_; ++unit) {
         const uint32_t bit = 1u << unit;
-        if (!((dirtyStages_ | dirtySamplers_) & bit))
+        if (!((dirtyStages_ | dirtyBindings_ | dirtySamplers_) & bit))
             continue;
         glActiveTexture(GL_TEXTURE0 + unit);
         const DWORD* ts = state_.stageStates[unit];
         BaseTexture* texture = state_.textures[unit];
         const GLenum target = texture ? texture->Storage().Target() : GL_TEXTURE_2D;
+        if ((dirtyBindings_ & bit) && !(dirtyStages_ & bit) && unit < active)
+            glBindTexture(target, texture->Storage().Name());
         if (dirtyStages_ & bit) {
             for (GLenum each : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D}) {
                 Enable(each, unit < active && each == target);
@@ -532,8 +551,12 @@ void Device::ApplyStages() {
             for (GLenum coord : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) {
                 glDisable(coord);
             }
-            if (unit >= active)
+            if (unit >= active) {
+                // Disabled once; the stage is applied again when it runs.
+                dirtyStages_ &= ~bit;
+                dirtyBindings_ &= ~bit;
                 continue;
+            }
             // A stage without a texture samples white, so that its operations still see the diffuse.
             glBindTexture(target, texture ? texture->Storage().Name() : whiteTexture_);
             glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
@@ -584,6 +607,7 @@ void Device::ApplyStages() {
             dirtySamplers_ &= ~bit;
         }
         dirtyStages_ &= ~bit;
+        dirtyBindings_ &= ~bit;
     }
     glActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_MODELVIEW);

@@ -51,9 +51,15 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix
         call.values.assign(&matrix->m[0][0], &matrix->m[0][0] + 16);
         d3d9test::RecordCall(std::move(call));
     }
+    // Callers set the same view, projection and texture matrices again and again; only a change
+    // costs the next draw anything.
+    if (std::memcmp(slot, matrix, sizeof *matrix) == 0)
+        return D3D_OK;
     *slot = *matrix;
-    if (type == D3DTS_WORLD || type == D3DTS_VIEW) {
+    if (type == D3DTS_WORLD) {
         dirty_ |= kDirtyModelView;
+    } else if (type == D3DTS_VIEW) {
+        dirty_ |= kDirtyModelView | kDirtyLights;
     } else if (type == D3DTS_PROJECTION) {
         dirty_ |= kDirtyProjection;
     } else {
@@ -127,6 +133,8 @@ HRESULT Device::GetScissorRect(RECT* rect) {
 HRESULT Device::SetMaterial(const D3DMATERIAL9* material) {
     if (!material)
         return D3DERR_INVALIDCALL;
+    if (std::memcmp(&state_.material, material, sizeof *material) == 0)
+        return D3D_OK;
     state_.material = *material;
     dirty_ |= kDirtyMaterial;
     return D3D_OK;
@@ -143,6 +151,8 @@ HRESULT Device::SetLight(DWORD index, const D3DLIGHT9* light) {
     if (!light || index >= D3D9_MAX_LIGHTS || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
         return D3DERR_INVALIDCALL;
     }
+    if (std::memcmp(&state_.lights[index], light, sizeof *light) == 0)
+        return D3D_OK;
     state_.lights[index] = *light;
     dirty_ |= kDirtyLights;
     return D3D_OK;
@@ -158,7 +168,10 @@ HRESULT Device::GetLight(DWORD index, D3DLIGHT9* light) {
 HRESULT Device::LightEnable(DWORD index, BOOL enable) {
     if (index >= D3D9_MAX_LIGHTS)
         return D3DERR_INVALIDCALL;
-    state_.lightEnabled[index] = enable ? TRUE : FALSE;
+    const BOOL value = enable ? TRUE : FALSE;
+    if (state_.lightEnabled[index] == value)
+        return D3D_OK;
+    state_.lightEnabled[index] = value;
     dirty_ |= kDirtyLights;
     return D3D_OK;
 }
@@ -199,11 +212,17 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
     BaseTexture* bound = ToBaseTexture(texture);
     if (texture && !bound)
         return D3DERR_INVALIDCALL;
-    if (state_.textures[stage] == bound)
+    BaseTexture* before = state_.textures[stage];
+    if (before == bound)
         return D3D_OK;
     state_.textures[stage] = bound;
     dirty_ |= kDirtyStages;
-    dirtyStages_ |= 1u << stage;
+    // One texture for another of the same kind changes the binding alone; the stage's enables and
+    // combiner depend only on whether there is a texture and of what kind.
+    if (before && bound && before->Storage().Target() == bound->Storage().Target())
+        dirtyBindings_ |= 1u << stage;
+    else
+        dirtyStages_ |= 1u << stage;
     return D3D_OK;
 }
 

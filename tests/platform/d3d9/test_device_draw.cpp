@@ -276,6 +276,69 @@ TEST_F(DeviceTest, DirectionalLightOnATriangle) {
     }
 }
 
+// Draw after draw as a renderer issues them: a light set once stays through new world matrices, a
+// light switched off, lighting turned off and on, a material changed alone, a texture swapped for
+// another of the same kind, each seen in the next draw's pixels.
+TEST_F(DeviceTest, StateChangedBetweenDrawsReachesTheNextDraw) {
+    D3DMATERIAL9 white{};
+    white.Diffuse = {1.f, 1.f, 1.f, 1.f};
+    D3DMATERIAL9 red = white;
+    red.Diffuse = {1.f, 0.f, 0.f, 1.f};
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.f, 1.f, 1.f, 1.f};
+    light.Direction = {0.f, 0.f, 1.f};
+    IDirect3DTexture9* green = MakeTexture(1, 1, {0xFF00FF00u});
+    IDirect3DTexture9* blue = MakeTexture(1, 1, {0xFF0000FFu});
+    ASSERT_TRUE(green && blue);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+    device->SetLight(0, &light);
+    device->LightEnable(0, TRUE);
+    struct Vertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    // A quad over the left or the right half of the target, facing the light, moved by the world.
+    const Vertex quad[4] = {{-1, -1, 0.5f, 0, 0, -1, 0, 0},
+                            {0, -1, 0.5f, 0, 0, -1, 0, 0},
+                            {0, 1, 0.5f, 0, 0, -1, 0, 0},
+                            {-1, 1, 0.5f, 0, 0, -1, 0, 0}};
+    struct Step {
+        float shift;  // of the quad, in clip units: 0 the left half, 1 the right half
+        const D3DMATERIAL9* material;
+        IDirect3DTexture9* texture;
+        BOOL lighting, lightOn;
+        uint32_t expected;  // at the quad's centre
+    };
+    const Step steps[] = {
+        {0.f, &white, nullptr, TRUE, TRUE, 0xFFFFFF}, {1.f, &white, nullptr, TRUE, TRUE, 0xFFFFFF},
+        {0.f, &red, nullptr, TRUE, TRUE, 0xFF0000},   {1.f, &red, nullptr, TRUE, FALSE, 0x000000},
+        {0.f, &red, nullptr, FALSE, TRUE, 0xFFFFFF},  {1.f, &red, nullptr, TRUE, TRUE, 0xFF0000},
+        {0.f, &white, green, TRUE, TRUE, 0x00FF00},   {1.f, &white, blue, TRUE, TRUE, 0x0000FF},
+        {0.f, &white, green, TRUE, TRUE, 0x00FF00},
+    };
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        const Step& step = steps[i];
+        D3DMATRIX world{};
+        world._11 = world._22 = world._33 = world._44 = 1.f;
+        world._41 = step.shift;
+        device->SetTransform(D3DTS_WORLD, &world);
+        device->SetMaterial(step.material);
+        device->SetTexture(0, step.texture);
+        device->SetRenderState(D3DRS_LIGHTING, step.lighting);
+        device->LightEnable(0, step.lightOn);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF808080u, 1.f, 0);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(Vertex)), D3D_OK);
+        const int x = step.shift == 0.f ? kWidth / 4 : 3 * kWidth / 4;
+        EXPECT_TRUE(ColorNear(Pixel(x, kHeight / 2), step.expected, 2)) << "step " << i;
+        EXPECT_TRUE(ColorNear(Pixel(kWidth - x, kHeight / 2), 0x808080, 0)) << "step " << i;
+    }
+    device->SetTexture(0, nullptr);
+    green->Release();
+    blue->Release();
+}
+
 TEST_F(DeviceTest, VertexColourAsEmissive) {
     device->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_COLOR1);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
