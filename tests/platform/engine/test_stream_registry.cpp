@@ -60,11 +60,26 @@ class Unlisted : public Linked {
 };
 NiImplementRTTI(Unlisted, Linked);
 
+// True when following owning links from start comes back to object. Blocks load in order, so the
+// link that would close a loop is the one being read, and the chain behind it has no loop yet.
+bool OwningChainReaches(NiObject* start, const Linked* object) {
+    for (NiObject* at = start; at;) {
+        if (at == object)
+            return true;
+        Linked* linked = NiDynamicCast(Linked, at);
+        at = linked ? linked->m_spNext.Get() : nullptr;
+    }
+    return false;
+}
+
 bool LoadLinked(NiStream& stream, Linked* object) {
     NiObject* next = nullptr;
     int32_t value = 0;
     if (!NiStreamLoadObjectNET(stream, object) || !stream.ReadLink(next) || !stream.ReadLink(object->m_pkBack) ||
         !stream.Read(value))
+        return false;
+    // A damaged file can name an owning loop, which reference counts would never free.
+    if (OwningChainReaches(next, object))
         return false;
     object->m_spNext = next;
     object->m_iValue = value;
