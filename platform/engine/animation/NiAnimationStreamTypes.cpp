@@ -220,8 +220,11 @@ bool LoadControllerManager(NiStream& stream, NiControllerManager* manager) {
         // The scene is still being assembled: bound once every block is read.
         manager->AddSequence(sequence, false);
     }
-    stream.AddLinkStep([manager] {
+    stream.AddLinkStep([&stream, manager] {
         manager->BindSequences();
+        stream.AddUnheldLink(manager, NiDynamicCast(NiAVObject, manager->GetTarget()));
+        for (unsigned int i = 0; i < manager->GetSequenceCount(); ++i)
+            stream.AddUnheldLink(manager->GetSequenceAt(i), manager->GetSequenceAt(i)->GetBoundRoot());
         return true;
     });
     return true;
@@ -310,11 +313,13 @@ bool LoadSkinInstance(NiStream& stream, NiSkinInstance* skin) {
     // Every bone the data weighs needs its node; the data's block may come later in the file.
     stream.AddLinkStep([data, bones] { return (data ? data->GetBoneCount() : 0) == bones; });
     skin->SetRootParent(rootParent);
+    stream.AddUnheldLink(skin, rootParent);
     for (uint32_t i = 0; i < bones; ++i) {
         NiAVObject* bone = nullptr;
         if (!stream.ReadLink(bone))
             return false;
         skin->SetBone(i, bone);
+        stream.AddUnheldLink(skin, bone);
     }
     return true;
 }

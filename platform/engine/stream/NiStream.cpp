@@ -166,9 +166,34 @@ bool NiStream::LoadBytes(const std::vector<uint8_t>& bytes) {
     if (ok) {
         for (uint32_t id : topIds)
             m_kTopObjects.push_back(m_kLoaded[id]);
+        HoldUnlistedTrees(topIds);
     }
+    m_kUnheldLinks.clear();
     m_kLoaded.clear();
     return ok;
+}
+
+void NiStream::HoldUnlistedTrees(const std::vector<uint32_t>& topIds) {
+    // Once the load ends only top-level objects are held: a tree none of them keeps is freed, and
+    // a top-level object pointing into it would point at freed nodes.
+    std::unordered_set<const NiObject*> kept;
+    for (uint32_t id : topIds)
+        kept.insert(m_kLoaded[id]);
+    const std::unordered_set<const NiObject*> top = kept;
+    for (const auto& [object, node] : m_kUnheldLinks) {
+        if (!node || !top.count(object))
+            continue;
+        NiAVObject* root = node;
+        while (root->GetParent())
+            root = root->GetParent();
+        if (kept.insert(root).second)
+            m_kHeldTrees.push_back(root);
+    }
+}
+
+void NiStream::AddUnheldLink(const NiObject* object, NiAVObject* node) {
+    if (object && node)
+        m_kUnheldLinks.emplace_back(object, node);
 }
 
 bool NiStream::ReadLink(NiObject*& object) {
@@ -260,7 +285,10 @@ void NiStream::InsertObject(NiObject* object) {
         m_kTopObjects.push_back(object);
 }
 
-void NiStream::RemoveAllObjects() { m_kTopObjects.clear(); }
+void NiStream::RemoveAllObjects() {
+    m_kTopObjects.clear();
+    m_kHeldTrees.clear();
+}
 
 NiObject* NiStream::GetObjectAt(unsigned int index) const {
     return index < m_kTopObjects.size() ? m_kTopObjects[index].Get() : nullptr;

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+class NiAVObject;
 class NiBinaryStream;
 class NiSourceTexture;
 struct NiStreamType;
@@ -55,7 +56,10 @@ public:
     bool Save(NiBinaryStream* ostr);
     bool Save(const char* fileName);
 
-    // Top-level objects.
+    // Top-level objects. A loaded top-level object may point into a tree that no top-level object
+    // keeps (the skeleton of a skin, the model a sequence or manager is bound to, listed without
+    // it): the stream holds that tree as long as it holds the object. Whoever keeps such an object
+    // past the stream keeps its tree too.
     void InsertObject(NiObject* object);
     // Empties the stream for the next load (pending deferred textures stay until completed).
     void RemoveAllObjects();
@@ -104,6 +108,9 @@ public:
         }
         return true;
     }
+    // The object points at the node without holding it (a skin's bones, the model a sequence is
+    // bound to); the node may be null.
+    void AddUnheldLink(const NiObject* object, NiAVObject* node);
     // A step that needs the values of linked objects, which may not be read yet: it runs once every
     // block is read, in the order steps were added; false fails the load.
     void AddLinkStep(std::function<bool()> step) { m_kLinkSteps.push_back(std::move(step)); }
@@ -125,10 +132,13 @@ public:
 
 private:
     bool LoadBytes(const std::vector<uint8_t>& bytes);
+    void HoldUnlistedTrees(const std::vector<uint32_t>& topIds);
     bool LoadFile(const char* fileName, bool deferTextures);
     uint32_t LinkId(const NiObject* object);
 
     std::vector<NiObjectPtr> m_kTopObjects;
+    // Trees that top-level objects point into and no top-level object keeps.
+    std::vector<NiObjectPtr> m_kHeldTrees;
     // Source textures of deferred loads that await their renderer copies.
     std::vector<NiTexturePtr> m_kDeferredTextures;
     NiSearchPath* m_pkSearchPath = nullptr;
@@ -137,6 +147,7 @@ private:
     NiStreamReader m_kBlock;
     std::vector<NiObjectPtr> m_kLoaded;
     std::vector<std::function<bool()>> m_kLinkSteps;
+    std::vector<std::pair<const NiObject*, NiAVObject*>> m_kUnheldLinks;
     bool m_bLinksAvailable = false;
     bool m_bDeferTextures = false;
     uint32_t m_uiFileVersion = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/animation/NiControllerManager.h"
 #include "platform/engine/animation/NiTransformController.h"
+#include "platform/engine/core/NiObjectTestHooks.h"
 #include "platform/engine/scene/NiTriShape.h"
 #include "platform/engine/skin/NiSkinInstance.h"
 #include "platform/engine/stream/NiStream.h"
@@ -60,6 +61,25 @@ NiNode* MakeAnimatedScene() {
     NiSkinInstance::SetSkinInstance(quad, skin);
     root->AttachChild(quad);
     return root;
+}
+
+// Saves both objects as top-level objects, then cuts the file's top-level list (which ends the
+// file) to the first or the second.
+bool SaveListingOne(const pettest::TempDataFolder& folder, const char* name, NiObject* first, NiObject* second,
+                    bool keepSecond) {
+    NiStream save;
+    save.InsertObject(first);
+    save.InsertObject(second);
+    if (!save.Save(folder.WindowsPath(name).c_str()))
+        return false;
+    std::string bytes = folder.ReadFile(name);
+    if (bytes.size() < 12)
+        return false;
+    bytes.erase(bytes.size() - (keepSecond ? 8 : 4), 4);
+    const uint32_t one = 1;
+    std::memcpy(&bytes[bytes.size() - 8], &one, sizeof(one));
+    folder.WriteFile(name, bytes);
+    return true;
 }
 
 class AnimStream : public testing::Test {
@@ -180,17 +200,7 @@ TEST_F(AnimStream, SequenceOfTwoManagersIsRefused) {
         manager->AddSequence(swing);
     }
     swing->Activate(0.0f);
-    NiStream save;
-    save.InsertObject(kept);
-    save.InsertObject(dropped);
-    ASSERT_TRUE(save.Save(folder_.WindowsPath("shared.nif").c_str()));
-    // The top-level list ends the file: keep only its first entry.
-    std::string bytes = folder_.ReadFile("shared.nif");
-    ASSERT_GE(bytes.size(), 12u);
-    bytes.resize(bytes.size() - 4);
-    const uint32_t one = 1;
-    std::memcpy(&bytes[bytes.size() - 8], &one, sizeof(one));
-    folder_.WriteFile("shared.nif", bytes);
+    ASSERT_TRUE(SaveListingOne(folder_, "shared.nif", kept, dropped, false));
 
     NiStream load;
     EXPECT_FALSE(load.Load(folder_.WindowsPath("shared.nif").c_str()));
@@ -212,6 +222,52 @@ TEST_F(AnimStream, FileListingASubtreeButNotItsTreeIsRefused) {
     ASSERT_TRUE(save.Save(folder_.WindowsPath("both.nif").c_str()));
     EXPECT_TRUE(load.Load(folder_.WindowsPath("both.nif").c_str()));
     EXPECT_EQ(load.GetObjectCount(), 2u);
+}
+
+// A file may list a skin, a manager or a sequence without the model it points into, which then
+// belongs to no top-level object. The stream keeps that model while it holds the object, and no
+// longer.
+TEST_F(AnimStream, TopLevelObjectsPointingIntoAnUnlistedModelKeepIt) {
+    struct Case {
+        const char* what;
+        NiObject* (*pick)(NiNode* scene);
+        NiAVObject* (*reach)(NiObject* object);  // bone1, through the object
+    } cases[] = {
+        {"skin",
+         [](NiNode* scene) -> NiObject* {
+             return NiSkinInstance::GetSkinInstance(NiDynamicCast(NiGeometry, scene->GetObjectByName("quad")));
+         },
+         [](NiObject* object) { return NiDynamicCast(NiSkinInstance, object)->GetBone(1); }},
+        {"manager", [](NiNode* scene) -> NiObject* { return scene->GetControllers(); },
+         [](NiObject* object) {
+             return NiDynamicCast(NiControllerManager, object)->GetSequenceAt(0)->GetTrackTarget(1);
+         }},
+        {"sequence",
+         [](NiNode* scene) -> NiObject* {
+             return NiDynamicCast(NiControllerManager, scene->GetControllers())->GetSequenceAt(0);
+         },
+         [](NiObject* object) { return NiDynamicCast(NiControllerSequence, object)->GetTrackTarget(1); }},
+    };
+    const unsigned int nodesBefore = NiObjectTestGetLiveCount(&NiNode::ms_RTTI);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NiObject* picked = c.pick(original_);
+        ASSERT_NE(picked, nullptr);
+        ASSERT_TRUE(SaveListingOne(folder_, "listed.nif", original_, picked, true));
+        {
+            NiStream load;
+            ASSERT_TRUE(load.Load(folder_.WindowsPath("listed.nif").c_str()));
+            ASSERT_EQ(load.GetObjectCount(), 1u);
+            NiObject* object = load.GetObjectAt(0);
+            ASSERT_EQ(object->GetRTTI(), picked->GetRTTI());
+            // The loaded model's three nodes live on.
+            EXPECT_EQ(NiObjectTestGetLiveCount(&NiNode::ms_RTTI), nodesBefore + 3);
+            NiAVObject* bone = c.reach(object);
+            ASSERT_NE(bone, nullptr);
+            EXPECT_EQ(bone->GetName(), "bone1");
+        }
+        EXPECT_EQ(NiObjectTestGetLiveCount(&NiNode::ms_RTTI), nodesBefore);
+    }
 }
 
 // Key times and a sequence's timing as the KF reader takes them: a saved interpolator and sequence
