@@ -28,7 +28,7 @@ public:
     // Vertices in cell order, in the order the terrain triangle gives them.
     NavCell(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2);
 
-    // Edge lines, plane, centroid, wall midpoints and wall distances from the vertices.
+    // Edge normals, plane, centroid and wall distances from the vertices.
     void Init();
     void ComputePlane(const NavVec3& p0, const NavVec3& p1, const NavVec3& p2);
 

@@ -499,6 +499,45 @@ void PrintPairs(const Scene& s, const std::vector<PairResult>& results) {
     std::printf("target: time ratio with +ray on the pairs both find (all) <= 1.0\n");
 }
 
+// Snapping both ends of a pair, ours (the cell below each point, through the database's grid) against
+// Detour's findNearestPoly, interleaved the same way: what a short query costs before any search.
+void PrintSnapping(Scene& s) {
+    const size_t pairs = std::min<size_t>(s.pairs.size(), 2000);
+    double total[2] = {};
+    const float extents[3] = {2.0f, 400.0f, 2.0f};
+    for (size_t k = 0; k < pairs; ++k) {
+        double seconds[2][kRounds];
+        for (int round = 0; round < kRounds; ++round) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool ours = (turn + round + static_cast<int>(k)) % 2 == 0;
+                const auto start = Clock::now();
+                if (ours) {
+                    WayPoint a{}, b{};
+                    s.queries.SnapToMesh(a, s.pairs[k].first);
+                    s.queries.SnapToMesh(b, s.pairs[k].second);
+                    benchmark::DoNotOptimize(a.cell + b.cell);
+                } else {
+                    float pa[3], pb[3], na[3], nb[3];
+                    ToDetour(s.pairs[k].first, pa);
+                    ToDetour(s.pairs[k].second, pb);
+                    dtPolyRef ra = 0, rb = 0;
+                    s.detour->query->findNearestPoly(pa, extents, &s.detour->filter, &ra, na);
+                    s.detour->query->findNearestPoly(pb, extents, &s.detour->filter, &rb, nb);
+                    benchmark::DoNotOptimize(ra + rb);
+                }
+                seconds[ours ? 0 : 1][round] = std::chrono::duration<double>(Clock::now() - start).count();
+            }
+        }
+        for (int v = 0; v < 2; ++v) {
+            std::nth_element(seconds[v], seconds[v] + kRounds / 2, seconds[v] + kRounds);
+            total[v] += seconds[v][kRounds / 2];
+        }
+    }
+    std::printf("snapping both ends (%zu pairs): ours %.1f us, Detour findNearestPoly %.1f us, time ratio %.3f\n",
+                pairs, total[0] / static_cast<double>(pairs) * 1e6, total[1] / static_cast<double>(pairs) * 1e6,
+                total[0] / total[1]);
+}
+
 void PrintMemory(const Scene& s) {
     const double triangles = static_cast<double>(s.triangles.size());
     const auto perTriangle = [&](size_t bytes) { return static_cast<double>(bytes) / triangles; };
@@ -558,6 +597,7 @@ int main(int argc, char** argv) {
     g_scene = &scene;
     benchmark::RunSpecifiedBenchmarks();
     PrintPairs(scene, RunPairs(scene));
+    PrintSnapping(scene);
     PrintMemory(scene);
     benchmark::Shutdown();
     return 0;
