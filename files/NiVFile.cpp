@@ -31,7 +31,8 @@ NiFile* CreateNiVFile(const char* path, NiFile::OpenMode mode, unsigned int buff
 bool NiVFileAccess(const char* path, NiFile::OpenMode mode) {
     std::string relative;
     MakeShaderRootRelative(relative, path ? path : "");
-    const NiVFile probe(relative.c_str(), mode, 0);
+    // A file object in a writing mode opens nothing, but the probe asks whether the file opens at all.
+    const NiVFile probe(relative.c_str(), NiFile::READ_ONLY, 0);
     return static_cast<bool>(probe);
 }
 

@@ -47,5 +47,6 @@ PackFileSystem* GetVFileSystem();
 
 // A new NiVFile (the engine tests whether it is good and deletes it).
 NiFile* CreateNiVFile(const char* path, NiFile::OpenMode mode, unsigned int bufferSize);
-// Whether the file can be opened: the path is taken relative to the shader root first.
+// Whether the file can be opened for reading, whatever the mode: the path is taken relative to the
+// shader root first.
 bool NiVFileAccess(const char* path, NiFile::OpenMode mode);

@@ -64,7 +64,9 @@ TEST_F(VFileHookTest, EngineOpensGoThroughTheFileSystem) {
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(static_cast<bool>(*file), c.good);
         EXPECT_EQ(ReadAll(*file), c.content);
-        EXPECT_EQ(NiFile::Access(c.path, NiFile::READ_ONLY), c.good);
+        // The access test opens for reading whatever the mode it is asked about.
+        for (NiFile::OpenMode mode : {NiFile::READ_ONLY, NiFile::WRITE_ONLY, NiFile::APPEND_ONLY})
+            EXPECT_EQ(NiFile::Access(c.path, mode), c.good) << mode;
     }
     // Every file object went back to its pool.
     for (int i = 0; i < PackFileSystem::kDiskPoolSize; ++i)
