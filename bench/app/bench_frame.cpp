@@ -1,6 +1,7 @@
-// An empty frame at 1024 x 768 (no camera, so nothing is cleared or drawn): IApp::BeginFrame and
+// An empty frame at 64 x 48 (no camera, so nothing is cleared or drawn): IApp::BeginFrame and
 // IApp::EndFrame on a fully started library, against the scene bracket and present that they
-// issue, called straight on a device made through the Direct3D layer. Reports frames per second.
+// issue, called straight on a device made through the Direct3D layer. The target is small so that
+// what the library adds to a frame is not hidden behind reading a large back buffer back.
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
 
 void SetFrameCounter(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -104,9 +105,9 @@ int main(int argc, char** argv) {
     const auto device = microsecondsPerFrame.find("BM_EmptyFrameStraightThroughDevice");
     if (app != microsecondsPerFrame.end() && device != microsecondsPerFrame.end()) {
         std::printf(
-            "Empty frame at %d x %d (medians): IApp %.1f fps, device %.1f fps, IApp / device time %.3f (target at most "
-            "1.1)\n",
-            kWidth, kHeight, 1e6 / app->second, 1e6 / device->second, app->second / device->second);
+            "Empty frame at %d x %d (medians): IApp %.2f us, device %.2f us, IApp / device time %.3f (target at most "
+            "1.05)\n",
+            kWidth, kHeight, app->second, device->second, app->second / device->second);
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/win/HostWindow.h"
 #include "platform/win/Windows.h"
+#include "tests/support/HeadlessDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -191,45 +192,18 @@ double Covered(const std::vector<uint32_t>& frame, uint32_t clear) {
 
 // ---- Device forms --------------------------------------------------------------------------------
 
-// A hidden window and a device on it with a depth buffer.
-struct DeviceSide {
-    HWND window = nullptr;
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-
-    bool Open(int width, int height) {
-        window = CreateHostWindow("bench_device", width, height, false);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = UINT(width);
-        pp.BackBufferHeight = UINT(height);
-        pp.Windowed = TRUE;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        return d3d && SUCCEEDED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, 0, &pp, &device));
-    }
-    IDirect3DTexture9* MakeTexture(int size, const std::vector<uint32_t>& texels) const {
-        IDirect3DTexture9* texture = nullptr;
-        device->CreateTexture(UINT(size), UINT(size), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
-        D3DLOCKED_RECT locked{};
-        texture->LockRect(0, &locked, nullptr, 0);
-        for (int y = 0; y < size; ++y)
-            std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, &texels[size_t(y) * size],
-                        size_t(size) * 4);
-        texture->UnlockRect(0);
-        return texture;
-    }
-    ~DeviceSide() {
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
-        if (window)
-            DestroyHostWindow(window);
-    }
-};
+// A managed texture holding the texels.
+IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, int size, const std::vector<uint32_t>& texels) {
+    IDirect3DTexture9* texture = nullptr;
+    device->CreateTexture(UINT(size), UINT(size), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
+    D3DLOCKED_RECT locked{};
+    texture->LockRect(0, &locked, nullptr, 0);
+    for (int y = 0; y < size; ++y)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, &texels[size_t(y) * size],
+                    size_t(size) * 4);
+    texture->UnlockRect(0);
+    return texture;
+}
 
 // The calls the engine's renderer makes for one lit, textured shape with one directional light.
 void DrawShapeAsTheEngineDoes(IDirect3DDevice9* device, const Draw& draw, const D3DMATERIAL9& material,
@@ -283,15 +257,15 @@ void DrawShapeAsTheEngineDoes(IDirect3DDevice9* device, const Draw& draw, const 
 }
 
 void SmallDrawsThroughDevice(benchmark::State& state) {
-    DeviceSide side;
-    if (!side.Open(kSmallWidth, kSmallHeight)) {
+    const pettest::HeadlessDevice side("bench_device", kSmallWidth, kSmallHeight);
+    IDirect3DDevice9* device = side.Device();
+    if (!device) {
         state.SkipWithError("no device");
         return;
     }
-    IDirect3DDevice9* device = side.device;
     IDirect3DTexture9* textures[kTextures];
     for (int i = 0; i < kTextures; ++i)
-        textures[i] = side.MakeTexture(kSmallTexture, MakeTexels(kSmallTexture, 0x00102030u * uint32_t(i)));
+        textures[i] = MakeTexture(device, kSmallTexture, MakeTexels(kSmallTexture, 0x00102030u * uint32_t(i)));
     D3DMATERIAL9 materials[kMaterials];
     for (int i = 0; i < kMaterials; ++i)
         materials[i] = MaterialOf(i);
@@ -309,7 +283,7 @@ void SmallDrawsThroughDevice(benchmark::State& state) {
     }
     std::vector<uint32_t> frame;
     int width = 0, height = 0;
-    ReadWindowFrame(side.window, frame, width, height);
+    ReadWindowFrame(side.Window(), frame, width, height);
     state.counters["covered_px"] = Covered(frame, 0xFF203040u);
     for (IDirect3DTexture9* texture : textures)
         texture->Release();
@@ -546,13 +520,13 @@ void SmallDrawsGlBatched(benchmark::State& state) {
 // ---- The full-size frame -------------------------------------------------------------------------
 
 void GridThroughDevice(benchmark::State& state) {
-    DeviceSide side;
-    if (!side.Open(kWidth, kHeight)) {
+    const pettest::HeadlessDevice side("bench_device", kWidth, kHeight);
+    IDirect3DDevice9* device = side.Device();
+    if (!device) {
         state.SkipWithError("no device");
         return;
     }
-    IDirect3DDevice9* device = side.device;
-    IDirect3DTexture9* texture = side.MakeTexture(kTextureSize, g_texels);
+    IDirect3DTexture9* texture = MakeTexture(device, kTextureSize, g_texels);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
