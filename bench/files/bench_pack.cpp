@@ -1,16 +1,19 @@
-// Pack entries read through the file system against inflating the same streams straight from
-// memory, with zlib's uncompress and with libdeflate, in the same run; and index lookups.
+// Pack entries read through the file system, interleaved with their peers: warm (the archive in the
+// page cache) against libdeflate inflating the same streams from memory, and cold (the archive's
+// pages dropped before each pass) against reading the same compressed bytes with pread and
+// inflating them with libdeflate; and, for scale, memcpy of the inflated bytes. Index lookups too.
 //
 // At start-up a temporary work folder gets a pack of 2,000 entries of mixed sizes totalling about
-// 200 MB of compressible data, and a second one with a 20,000-entry index. The summary at the end
-// gives the pack read as a ratio of the faster in-memory inflater (target: at least 0.85).
+// 200 MB of compressible data, and a second one with a 20,000-entry index.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <libdeflate.h>
 #include <stdlib.h>
-#include <zlib.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianRatio.h"
 #include "files/PackArchiveReader.h"
 #include "files/PackArchiveWriter.h"
 #include "files/PackFileSystem.h"
@@ -34,14 +38,18 @@ constexpr int kLookups = 100000;
 
 struct Stream {
     const unsigned char* data;
+    uint32_t offset;  // in the archive
     uint32_t compressedSize;
     uint32_t size;
+    const unsigned char* inflated;  // the entry's bytes, inflated once at start-up
 };
 
 struct Fixture {
     fs::path folder;
     std::vector<std::string> names;
     std::vector<unsigned char> archive;
+    fs::path archivePath;
+    std::vector<unsigned char> inflated;
     std::vector<Stream> streams;
     uint64_t totalBytes = 0;
     uint32_t largest = 0;
@@ -53,10 +61,28 @@ struct Fixture {
 
 Fixture* g_fixture = nullptr;
 
+// Written through to the disk, so that its pages are clean and can be dropped from the cache.
 void WriteBytes(const fs::path& path, const void* bytes, size_t size) {
     fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Drops the archive's pages from the page cache: the next pass reads it from the disk.
+bool DropArchivePages() {
+    const int fd = ::open(g_fixture->archivePath.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return dropped;
 }
 
 // Asset-like content: runs of words, numbers and low-entropy binary, which compress 3 to 5 times.
@@ -118,7 +144,8 @@ void BuildPack(Fixture& f) {
         writer.Add(name, data.data(), data.size());
     }
     f.archive = writer.Finish();
-    WriteBytes(f.folder / "packs" / "datas" / "assets.pak", f.archive.data(), f.archive.size());
+    f.archivePath = f.folder / "packs" / "datas" / "assets.pak";
+    WriteBytes(f.archivePath, f.archive.data(), f.archive.size());
     const std::string list = BuildPackageList({"assets.pak"});
     WriteBytes(f.folder / "packs" / "datas" / "package.cfg", list.data(), list.size());
 
@@ -126,11 +153,22 @@ void BuildPack(Fixture& f) {
     PackArchiveReader reader;
     reader.Open((f.folder / "packs" / "datas" / "assets.pak").c_str());
     PackIndexRecord record;
+    std::vector<size_t> at;
     for (bool more = reader.FirstEntry(record); more; more = reader.NextEntry(record)) {
-        f.streams.push_back({f.archive.data() + record.dataOffset, record.compressedSize, record.uncompressedSize});
+        f.streams.push_back({f.archive.data() + record.dataOffset, record.dataOffset, record.compressedSize,
+                             record.uncompressedSize, nullptr});
+        at.push_back(f.totalBytes);
         f.totalBytes += record.uncompressedSize;
         f.largest = std::max(f.largest, record.uncompressedSize);
     }
+    f.inflated.resize(f.totalBytes);
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    for (size_t i = 0; i < f.streams.size(); ++i) {
+        Stream& s = f.streams[i];
+        s.inflated = f.inflated.data() + at[i];
+        libdeflate_zlib_decompress(decompressor, s.data, s.compressedSize, f.inflated.data() + at[i], s.size, nullptr);
+    }
+    libdeflate_free_decompressor(decompressor);
     MountIn(f.folder / "packs", f.packs);
 }
 
@@ -158,38 +196,86 @@ void BuildIndex(Fixture& f) {
     }
 }
 
-void PackFileRead(benchmark::State& state) {
+// One pass over every entry through the file system.
+bool ReadThroughPacks(std::vector<unsigned char>& out) {
+    Fixture& f = *g_fixture;
+    for (const std::string& name : f.names) {
+        CVFile* file = f.packs->OpenVFile(name.c_str(), kVFileRead);
+        if (!file || !file->Read(out.data(), file->GetSize()))
+            return false;
+        file->Close();
+    }
+    benchmark::DoNotOptimize(out.data());
+    return true;
+}
+
+// One pass over every entry as the peer reads it: pread of the compressed bytes, then libdeflate.
+bool ReadWithPread(int fd, libdeflate_decompressor* decompressor, std::vector<unsigned char>& source,
+                   std::vector<unsigned char>& out) {
+    for (const Stream& s : g_fixture->streams) {
+        if (::pread(fd, source.data(), s.compressedSize, s.offset) != ssize_t(s.compressedSize))
+            return false;
+        size_t length = 0;
+        if (libdeflate_zlib_decompress(decompressor, source.data(), s.compressedSize, out.data(), s.size, &length) !=
+                LIBDEFLATE_SUCCESS ||
+            length != s.size)
+            return false;
+    }
+    benchmark::DoNotOptimize(out.data());
+    return true;
+}
+
+void PackRead(benchmark::State& state, bool cold) {
     Fixture& f = *g_fixture;
     std::vector<unsigned char> out(f.largest);
     for (auto _ : state) {
-        for (const std::string& name : f.names) {
-            CVFile* file = f.packs->OpenVFile(name.c_str(), kVFileRead);
-            if (!file || !file->Read(out.data(), file->GetSize())) {
-                state.SkipWithError("a pack entry did not open");
+        if (cold) {
+            state.PauseTiming();
+            const bool dropped = DropArchivePages();
+            state.ResumeTiming();
+            if (!dropped) {
+                state.SkipWithError("the archive's pages could not be dropped");
                 return;
             }
-            file->Close();
         }
-        benchmark::DoNotOptimize(out.data());
+        if (!ReadThroughPacks(out)) {
+            state.SkipWithError("a pack entry did not open");
+            return;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.totalBytes));
 }
 
-void ZlibFromMemory(benchmark::State& state) {
+void PreadLibdeflate(benchmark::State& state, bool cold) {
     Fixture& f = *g_fixture;
-    std::vector<unsigned char> out(f.largest);
+    std::vector<unsigned char> out(f.largest), source(f.largest);
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    const int fd = ::open(f.archivePath.c_str(), O_RDONLY);
     for (auto _ : state) {
-        for (const Stream& s : f.streams) {
-            uLongf length = s.size;
-            if (uncompress(out.data(), &length, s.data, s.compressedSize) != Z_OK || length != s.size) {
-                state.SkipWithError("a stream did not inflate");
-                return;
+        if (cold) {
+            state.PauseTiming();
+            const bool dropped = DropArchivePages();
+            state.ResumeTiming();
+            if (!dropped) {
+                state.SkipWithError("the archive's pages could not be dropped");
+                break;
             }
         }
-        benchmark::DoNotOptimize(out.data());
+        if (fd < 0 || !ReadWithPread(fd, decompressor, source, out)) {
+            state.SkipWithError("a stream did not read or inflate");
+            break;
+        }
     }
+    if (fd >= 0)
+        ::close(fd);
+    libdeflate_free_decompressor(decompressor);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.totalBytes));
 }
+
+void PackReadWarm(benchmark::State& state) { PackRead(state, false); }
+void PackReadCold(benchmark::State& state) { PackRead(state, true); }
+void PreadLibdeflateWarm(benchmark::State& state) { PreadLibdeflate(state, false); }
+void PreadLibdeflateCold(benchmark::State& state) { PreadLibdeflate(state, true); }
 
 void LibdeflateFromMemory(benchmark::State& state) {
     Fixture& f = *g_fixture;
@@ -211,6 +297,18 @@ void LibdeflateFromMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.totalBytes));
 }
 
+// The inflated bytes of every entry copied out, as a reader that had nothing to inflate would.
+void MemcpyInflated(benchmark::State& state) {
+    Fixture& f = *g_fixture;
+    std::vector<unsigned char> out(f.largest);
+    for (auto _ : state) {
+        for (const Stream& s : f.streams)
+            std::memcpy(out.data(), s.inflated, s.size);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.totalBytes));
+}
+
 void Lookups(benchmark::State& state, const std::vector<std::string>& names, bool expected) {
     PackFileSystem& index = *g_fixture->index;
     for (auto _ : state) {
@@ -227,25 +325,9 @@ void Lookups(benchmark::State& state, const std::vector<std::string>& names, boo
 void LookupExisting(benchmark::State& state) { Lookups(state, g_fixture->existing, true); }
 void LookupMissing(benchmark::State& state) { Lookups(state, g_fixture->missing, false); }
 
-// Keeps each benchmark's time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[name.substr(0, name.find('/'))] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     std::string pattern = (fs::temp_directory_path() / "bench-pack-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return 1;
@@ -257,36 +339,38 @@ int main(int argc, char** argv) {
     std::printf("pack: %d entries, %.1f MB inflated, %.1f MB compressed; index: %zu entries\n", kEntryCount,
                 fixture.totalBytes / 1048576.0, fixture.archive.size() / 1048576.0, fixture.index->GetIndex().size());
 
-    benchmark::RegisterBenchmark("PackFileRead", PackFileRead)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("ZlibFromMemory", ZlibFromMemory)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("LibdeflateFromMemory", LibdeflateFromMemory)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0)
-        ->UseRealTime();
+    for (auto [name, function] : {std::pair<const char*, void (*)(benchmark::State&)>{"PackReadWarm", PackReadWarm},
+                                  {"PackReadCold", PackReadCold},
+                                  {"PreadLibdeflateWarm", PreadLibdeflateWarm},
+                                  {"PreadLibdeflateCold", PreadLibdeflateCold},
+                                  {"LibdeflateFromMemory", LibdeflateFromMemory},
+                                  {"MemcpyInflated", MemcpyInflated}}) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(2)
+            ->Repetitions(7);
+    }
     benchmark::RegisterBenchmark("LookupExisting", LookupExisting)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("LookupMissing", LookupMissing)->Unit(benchmark::kMillisecond)->UseRealTime();
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const std::map<std::string, double> ms = petbench::RunInterleavedMedians(argc, argv);
 
-    auto& s = reporter.seconds;
-    if (s.count("PackFileRead") && s.count("ZlibFromMemory") && s.count("LibdeflateFromMemory")) {
-        const double fastest = std::min(s["ZlibFromMemory"], s["LibdeflateFromMemory"]);
-        std::printf("\npack read through CVPackFile: %.0f MB/s; from memory: zlib %.0f MB/s, libdeflate %.0f MB/s\n",
-                    fixture.totalBytes / 1048576.0 / s["PackFileRead"],
-                    fixture.totalBytes / 1048576.0 / s["ZlibFromMemory"],
-                    fixture.totalBytes / 1048576.0 / s["LibdeflateFromMemory"]);
-        std::printf("pack read / faster in-memory inflate: %.2fx (target >= 0.85x)\n", fastest / s["PackFileRead"]);
-    }
-    if (s.count("LookupExisting") && s.count("LookupMissing"))
-        std::printf("lookups in a %d-entry index: existing %.0f ns, missing %.0f ns per lookup\n", kIndexEntryCount,
-                    s["LookupExisting"] * 1e9 / kLookups, s["LookupMissing"] * 1e9 / kLookups);
+    const double megabytes = fixture.totalBytes / 1048576.0;
+    auto rate = [&](const char* name) { return megabytes * 1e3 / petbench::MedianOf(ms, name); };
+    std::printf(
+        "\nwarm (medians): pack read %.0f MB/s, libdeflate from memory %.0f MB/s, pread + libdeflate %.0f MB/s, "
+        "memcpy of the inflated bytes %.0f MB/s\n",
+        rate("PackReadWarm"), rate("LibdeflateFromMemory"), rate("PreadLibdeflateWarm"), rate("MemcpyInflated"));
+    std::printf("warm pack read / libdeflate from memory: %.3f (target at least 0.95)\n",
+                petbench::MedianRatio(ms, "LibdeflateFromMemory", "PackReadWarm"));
+    std::printf(
+        "cold (medians): pack read %.0f MB/s, pread + libdeflate %.0f MB/s; pack / pread peer: %.3f (target at "
+        "least 0.9)\n",
+        rate("PackReadCold"), rate("PreadLibdeflateCold"),
+        petbench::MedianRatio(ms, "PreadLibdeflateCold", "PackReadCold"));
+    std::printf("lookups in a %d-entry index (medians): existing %.0f ns, missing %.0f ns per lookup\n",
+                kIndexEntryCount, petbench::MedianOf(ms, "LookupExisting") * 1e6 / kLookups,
+                petbench::MedianOf(ms, "LookupMissing") * 1e6 / kLookups);
 
     fixture.packs.reset();
     fixture.index.reset();

@@ -1,23 +1,29 @@
 // 500 small models (1,000 triangles and one texture each) from a pack, loaded through the loading
 // thread while the client thread pumps at 60 updates per second, against the synchronous Load of
-// the same models in the same run. The pump finishes at most one model per update, so the threaded
-// wall time cannot go below 500 updates (8.3 s); the figures to watch are the loading thread's own
-// time to load everything and the client thread's longest pump, which is its worst frame hitch.
+// the same models, the two interleaved. The pump finishes at most one model per update, so the
+// threaded wall time cannot go below 500 updates (8.3 s); the figures to watch are the loading
+// thread's own time (its CPU time, and how long after the first request it had loaded everything)
+// and the client thread's longest pump, which is its worst frame hitch. Both report the peak
+// resident memory the load adds, per model.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "bench/MedianRatio.h"
 #include "files/IOThreadManager.h"
 #include "files/ModelMgr.h"
 #include "files/NiVFile.h"
@@ -41,6 +47,46 @@ constexpr int kModels = 500;
 constexpr unsigned int kTriangles = 1000;
 constexpr auto kUpdate = std::chrono::microseconds(16667);
 
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 when it cannot be read.
+long StatusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stol(line.substr(field.size() + 1));
+    }
+    return 0;
+}
+
+// What is resident once the allocator has given its free memory back, with the process's peak
+// resident size set back to it: the next peak is what a pass adds, not what an earlier pass left
+// in the allocator's free lists.
+long ResidentAfterTrim() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusKilobytes("VmRSS");
+}
+
+std::set<int> ThreadIds() {
+    std::set<int> ids;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task"))
+        ids.insert(std::stoi(entry.path().filename().string()));
+    return ids;
+}
+
+// Time the thread has spent on a CPU, in seconds.
+double ThreadCpuSeconds(int id) {
+    std::ifstream schedstat("/proc/self/task/" + std::to_string(id) + "/schedstat");
+    double nanoseconds = 0.0;
+    schedstat >> nanoseconds;
+    return nanoseconds * 1e-9;
+}
+
+// The figures of each run, for their medians.
+struct Figures {
+    std::vector<double> wall, threadCpu, threadDone, longestPump, peakPerModel;
+};
+
 std::string ModelName(int i) { return "models\\m" + std::to_string(i) + ".nif"; }
 
 // The work folder with datas\models.pak, the file system over it, the application object and a
@@ -50,8 +96,8 @@ struct Fixture {
     std::unique_ptr<PackFileSystem> packs;
     HWND window = nullptr;
     NiDX9RendererPtr renderer;
-    double threadSeconds = 0.0;
-    double syncSeconds = 0.0;
+    Figures threaded, synchronous;
+    std::vector<int> loaders;  // thread ids of the loading thread
 
     Fixture() {
         folder = fs::temp_directory_path() / ("petbench-resources-" + std::to_string(::getpid()));
@@ -150,10 +196,24 @@ void BM_ThroughLoadingThreadAt60Hz(benchmark::State& state) {
     for (auto _ : state) {
         auto* cache = new ModelMgr;
         CloningListener listener;
+        const long residentBefore = ResidentAfterTrim();
+        const std::set<int> before = ThreadIds();
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kModels; ++i)
             cache->GetNifRes(ModelName(i))->RequestLoad(&listener);
         IOThreadManager* thread = IOThreadManager::GetInstance();
+        // The loading thread starts with the first request and runs on until the shutdown.
+        for (int id : ThreadIds())
+            if (!before.count(id))
+                fixture.loaders.push_back(id);
+        auto loadersCpu = [&] {
+            double seconds = 0.0;
+            for (int id : fixture.loaders)
+                seconds += ThreadCpuSeconds(id);
+            return seconds;
+        };
+        const double loaderCpuBefore = loadersCpu();
+        double loaderCpu = 0.0;
         double longestPump = 0.0;
         double threadDone = 0.0;
         int updates = 0;
@@ -167,28 +227,38 @@ void BM_ThroughLoadingThreadAt60Hz(benchmark::State& state) {
             longestPump = std::max(longestPump, std::chrono::duration<double, std::milli>(pumpEnd - pumpStart).count());
             ++updates;
             if (threadDone == 0.0 && thread->GetRequestCount() == 0 &&
-                thread->GetCompletedCount() + listener.copies.size() >= size_t(kModels))
+                thread->GetCompletedCount() + listener.copies.size() >= size_t(kModels)) {
                 threadDone = std::chrono::duration<double>(pumpEnd - start).count();
+                loaderCpu = loadersCpu() - loaderCpuBefore;
+            }
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double peakPerModel = double(StatusKilobytes("VmHWM") - residentBefore) / kModels;
         state.SetIterationTime(wall);
-        fixture.threadSeconds = wall;
+        fixture.threaded.wall.push_back(wall);
+        fixture.threaded.threadCpu.push_back(loaderCpu);
+        fixture.threaded.threadDone.push_back(threadDone);
+        fixture.threaded.longestPump.push_back(longestPump);
+        fixture.threaded.peakPerModel.push_back(peakPerModel);
         state.counters["wall_s"] = wall;
+        state.counters["loading_thread_cpu_s"] = loaderCpu;
         state.counters["thread_loaded_all_s"] = threadDone;
         state.counters["longest_pump_ms"] = longestPump;
+        state.counters["peak_kB_per_model"] = peakPerModel;
         state.counters["textured"] = double(std::count_if(listener.copies.begin(), listener.copies.end(),
                                                           [](const auto& copy) { return HasRendererTexture(copy); }));
         state.counters["updates"] = updates;
         delete cache;
     }
 }
-BENCHMARK(BM_ThroughLoadingThreadAt60Hz)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThroughLoadingThreadAt60Hz)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SynchronousLoad(benchmark::State& state) {
     Fixture& fixture = GetFixture();
     for (auto _ : state) {
         auto* cache = new ModelMgr;
         std::vector<NiPointer<NiNode>> copies;
+        const long residentBefore = ResidentAfterTrim();
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < kModels; ++i) {
             NifRes* res = cache->GetNifRes(ModelName(i));
@@ -196,25 +266,36 @@ void BM_SynchronousLoad(benchmark::State& state) {
             copies.push_back(res->CloneScene());
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double peakPerModel = double(StatusKilobytes("VmHWM") - residentBefore) / kModels;
         state.SetIterationTime(wall);
-        fixture.syncSeconds = wall;
+        fixture.synchronous.wall.push_back(wall);
+        fixture.synchronous.peakPerModel.push_back(peakPerModel);
         state.counters["wall_s"] = wall;
+        state.counters["peak_kB_per_model"] = peakPerModel;
         state.counters["textured"] = double(
             std::count_if(copies.begin(), copies.end(), [](const auto& copy) { return HasRendererTexture(copy); }));
         delete cache;
     }
 }
-BENCHMARK(BM_SynchronousLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynchronousLoad)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_fixture && g_fixture->syncSeconds > 0.0)
-        std::printf("threaded / synchronous wall time: %.2f s / %.3f s = %.1f\n", g_fixture->threadSeconds,
-                    g_fixture->syncSeconds, g_fixture->threadSeconds / g_fixture->syncSeconds);
+    petbench::RunInterleavedMedians(argc, argv);
+    if (g_fixture && !g_fixture->threaded.wall.empty() && !g_fixture->synchronous.wall.empty()) {
+        const Figures& t = g_fixture->threaded;
+        const Figures& s = g_fixture->synchronous;
+        using petbench::MedianOf;
+        std::printf(
+            "%d models (medians): through the loading thread at 60 Hz %.2f s wall (at least %d updates), the loading "
+            "thread %.3f s on a CPU and done %.2f s after the first request, longest pump %.2f ms; synchronous load "
+            "%.3f s; loading thread CPU / synchronous %.2f\n",
+            kModels, MedianOf(t.wall), kModels, MedianOf(t.threadCpu), MedianOf(t.threadDone), MedianOf(t.longestPump),
+            MedianOf(s.wall), MedianOf(t.threadCpu) / MedianOf(s.wall));
+        std::printf("peak resident memory added per loaded model (medians): %.1f kB threaded, %.1f kB synchronous\n",
+                    MedianOf(t.peakPerModel), MedianOf(s.peakPerModel));
+    }
     g_fixture.reset();
-    benchmark::Shutdown();
     return 0;
 }
