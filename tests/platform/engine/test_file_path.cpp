@@ -34,7 +34,9 @@ TEST(FilePath, DotComponentsGoAndParentsRemoveTheComponentBefore) {
         {"C:\\game\\data\\", "C:\\game\\data\\"},
         {"C:\\game\\data\\..", "C:\\game\\"},
         {"C:\\game\\.", "C:\\game\\"},
-        {"C:\\..\\..\\x", "C:\\x"},  // never above the drive
+        // Never above the drive: without it the result would be a relative path, resolved against
+        // whatever directory is current when it is used.
+        {"C:\\..\\..\\x", "C:\\x"},
         {"..\\a\\..\\..\\b", "..\\..\\b"},
         {"\\\\server\\..\\x", "\\\\server\\x"},
         {"\\a\\..", "\\"},
@@ -64,6 +66,15 @@ TEST(FilePath, ConvertToAbsoluteJoinsTheCurrentDirectory) {
         EXPECT_EQ(std::string(buffer), out) << in;
         EXPECT_EQ(joined, game.size() + 1 + std::string(in).size()) << in;
     }
+
+    // Parents beyond the current directory's depth stop at its drive.
+    std::string climb;
+    for (char c : game)
+        if (c == '\\')
+            climb += "..\\";
+    char top[1024];
+    NiPath::ConvertToAbsolute(top, sizeof top, (climb + "..\\x").c_str());
+    EXPECT_STREQ(top, "C:\\x");
 
     // A result that does not fit leaves the buffer empty but still reports the joined length.
     char small[8];
