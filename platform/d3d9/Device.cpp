@@ -6,6 +6,7 @@
 #include "platform/d3d9/DeviceSurface.h"
 #include "platform/d3d9/DeviceTexture.h"
 #include "platform/d3d9/EglX11Window.h"
+#include "platform/d3d9/StateValues.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
@@ -359,8 +360,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (flags & D3DCLEAR_TARGET) {
         mask |= GL_COLOR_BUFFER_BIT;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(((color >> 16) & 255) / 255.f, ((color >> 8) & 255) / 255.f, (color & 255) / 255.f,
-                     ((color >> 24) & 255) / 255.f);
+        GLfloat channels[4];
+        UnpackColor(color, channels);
+        glClearColor(channels[0], channels[1], channels[2], channels[3]);
     }
     if (flags & D3DCLEAR_ZBUFFER) {
         mask |= GL_DEPTH_BUFFER_BIT;

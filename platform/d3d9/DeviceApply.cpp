@@ -4,25 +4,12 @@
 
 #include "platform/d3d9/DeviceSurface.h"
 #include "platform/d3d9/DeviceTexture.h"
+#include "platform/d3d9/StateValues.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
-
-float FloatOf(DWORD bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-void ColorOf(D3DCOLOR color, GLfloat out[4]) {
-    out[0] = ((color >> 16) & 255) / 255.f;
-    out[1] = ((color >> 8) & 255) / 255.f;
-    out[2] = (color & 255) / 255.f;
-    out[3] = ((color >> 24) & 255) / 255.f;
-}
 
 void Enable(GLenum capability, bool on) {
     if (on) {
@@ -452,7 +439,7 @@ void Device::ApplyLighting(bool hasDiffuse) {
         return;
     }
     GLfloat ambient[4];
-    ColorOf(rs[D3DRS_AMBIENT], ambient);
+    UnpackColor(rs[D3DRS_AMBIENT], ambient);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[D3DRS_LOCALVIEWER] ? GL_TRUE : GL_FALSE);
     Enable(GL_NORMALIZE, rs[D3DRS_NORMALIZENORMALS] != FALSE);
@@ -516,7 +503,7 @@ void Device::ApplyFog(bool pretransformed) {
     glFogf(GL_FOG_END, FloatOf(rs[D3DRS_FOGEND]));
     glFogf(GL_FOG_DENSITY, FloatOf(rs[D3DRS_FOGDENSITY]));
     GLfloat color[4];
-    ColorOf(rs[D3DRS_FOGCOLOR], color);
+    UnpackColor(rs[D3DRS_FOGCOLOR], color);
     glFogfv(GL_FOG_COLOR, color);
     glFogi(GL_FOG_COORDINATE_SOURCE, GL_FRAGMENT_DEPTH);
     if (context_->HasFogDistance()) {
@@ -531,7 +518,7 @@ void Device::ApplyStages() {
     while (active < units_ && state_.stageStates[active][D3DTSS_COLOROP] != D3DTOP_DISABLE)
         ++active;
     GLfloat factor[4];
-    ColorOf(state_.renderStates[D3DRS_TEXTUREFACTOR], factor);
+    UnpackColor(state_.renderStates[D3DRS_TEXTUREFACTOR], factor);
 
     for (int unit = 0; unit < units_; ++unit) {
         const uint32_t bit = 1u << unit;
@@ -599,7 +586,7 @@ void Device::ApplyStages() {
             glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
                                 static_cast<GLint>(MinFilterOf(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER])));
             GLfloat border[4];
-            ColorOf(ss[D3DSAMP_BORDERCOLOR], border);
+            UnpackColor(ss[D3DSAMP_BORDERCOLOR], border);
             glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
             glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, FloatOf(ss[D3DSAMP_MIPMAPLODBIAS]));
             glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<GLfloat>(ss[D3DSAMP_MAXMIPLEVEL]));

@@ -1,14 +1,8 @@
 #include "platform/d3d9/DeviceState.h"
 
-#include <cstring>
+#include "platform/d3d9/StateValues.h"
 
 namespace {
-
-DWORD FloatBits(float value) {
-    DWORD bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 D3DMATRIX Identity() {
     D3DMATRIX m{};

@@ -4,6 +4,7 @@
 #include "platform/engine/renderer/NiDX9Renderer.h"
 
 #include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/renderer/NiD3DValues.h"
 #include "platform/engine/renderer/NiDX9RendererHookState.h"
 #include "platform/engine/renderer/NiDX9TextureData.h"
 #include "platform/engine/renderer/NiRenderTargetGroup.h"
@@ -27,28 +28,16 @@
 #include "platform/engine/skin/NiSkinInstance.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 constexpr unsigned int MAX_LIGHTS = 8;
 constexpr unsigned int MAX_TEXTURE_SETS = 2;
 
-DWORD FloatBits(float value) {
-    DWORD bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 D3DCOLORVALUE ColorValue(const NiColor& color, float scale, float alpha) {
     return {color.r * scale, color.g * scale, color.b * scale, alpha};
-}
-
-D3DCOLOR PackColor(float r, float g, float b, float a) {
-    const auto channel = [](float value) { return static_cast<DWORD>(Clamp01(value) * 255.0f + 0.5f); };
-    return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
 // The engine's blend factors (alpha property bits 1–4 and 5–8) as the device's.
@@ -315,13 +304,13 @@ void NiDX9Renderer::ApplyProperties(const NiPropertyState& state, bool hasNormal
     if (fogOn) {
         const NiColor& color = fog->GetFogColor();
         const float depth = Clamp01(fog->GetDepth());
-        device->SetRenderState(D3DRS_FOGCOLOR, PackColor(color.r, color.g, color.b, 1.0f));
+        device->SetRenderState(D3DRS_FOGCOLOR, NiD3DPackColor(color.r, color.g, color.b, 1.0f));
         device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
         device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
         device->SetRenderState(D3DRS_RANGEFOGENABLE,
                                fog->GetFogFunction() == NiFogProperty::FOG_RANGE_SQ ? TRUE : FALSE);
-        device->SetRenderState(D3DRS_FOGSTART, FloatBits(m_fFogFar * (1.0f - depth)));
-        device->SetRenderState(D3DRS_FOGEND, FloatBits(m_fFogFar));
+        device->SetRenderState(D3DRS_FOGSTART, NiD3DFloatBits(m_fFogFar * (1.0f - depth)));
+        device->SetRenderState(D3DRS_FOGEND, NiD3DFloatBits(m_fFogFar));
     }
 }
 
@@ -368,7 +357,7 @@ void NiDX9Renderer::ApplyLights(const NiDynamicEffectState* effects) {
     for (unsigned int index = enabled; index < m_uiLightsEnabled; ++index)
         device->LightEnable(index, FALSE);
     m_uiLightsEnabled = enabled;
-    device->SetRenderState(D3DRS_AMBIENT, PackColor(ambient.r, ambient.g, ambient.b, 1.0f));
+    device->SetRenderState(D3DRS_AMBIENT, NiD3DPackColor(ambient.r, ambient.g, ambient.b, 1.0f));
 }
 
 void NiDX9Renderer::ApplyTextures(const NiPropertyState& state, const NiDynamicEffectState* effects,
@@ -491,7 +480,7 @@ void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
         if (normals)
             AppendBytes(m_kVertexScratch, &normals[i], sizeof(NiPoint3));
         if (colors) {
-            const D3DCOLOR color = PackColor(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
+            const D3DCOLOR color = NiD3DPackColor(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
             AppendBytes(m_kVertexScratch, &color, sizeof(color));
         }
         for (unsigned short set = 0; set < sets; ++set)

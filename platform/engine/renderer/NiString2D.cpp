@@ -1,5 +1,6 @@
 #include "platform/engine/renderer/NiString2D.h"
 
+#include "platform/engine/renderer/NiD3DValues.h"
 #include "platform/engine/renderer/NiDX9Renderer.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ uint32_t NextCode(const std::string& text, size_t i, size_t& length) {
     }
     length = 1;
     return lead;
-}
-
-uint32_t ToD3DColor(const NiColorA& color) {
-    const auto channel = [](float value) {
-        return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
-    return (channel(color.a) << 24) | (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
 }
 
 }  // namespace
@@ -98,7 +92,7 @@ void NiString2D::RebuildGeometry() {
         return;
     const float atlasWidth = static_cast<float>(font.atlasWidth);
     const float atlasHeight = static_cast<float>(font.atlasHeight);
-    const uint32_t color = ToD3DColor(m_kColor);
+    const uint32_t color = NiD3DPackColor(m_kColor.r, m_kColor.g, m_kColor.b, m_kColor.a);
 
     // Pixel centres lie on whole coordinates: the half-pixel shift puts texels on pixels exactly.
     float penX = m_sX - 0.5f;
