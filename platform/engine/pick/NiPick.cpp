@@ -3,6 +3,7 @@
 #include "platform/engine/pick/NiTriangleBVH.h"
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTriShape.h"
+#include "platform/engine/skin/NiSkinInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,13 +133,21 @@ bool NiPick::PickTriangles(NiTriBasedGeom* geometry) {
 
     NiTriangleBVH::Mode mode = m_ePickType == FIND_FIRST ? NiTriangleBVH::FIRST : NiTriangleBVH::ALL;
     std::vector<NiTriangleBVH::Hit> hits;
+    // A skinned geometry is tested where its bones put it, as the renderer draws it; its corners
+    // move every frame, so no tree is kept for them.
+    const NiPoint3* positions = data->GetVertices();
+    if (geometry->GetExtraDataSize() != 0 && NiSkinInstance::GetSkinInstance(geometry)) {
+        const NiPoint3* normals = nullptr;
+        NiSkinInstance::GetDeformedVertices(*geometry, positions, normals);
+    }
     const NiTriangleBVH* tree = nullptr;
-    if (data->GetConsistency() != NiGeometryData::VOLATILE && data->GetActiveTriangleCount() >= TREE_MIN_TRIANGLES)
+    if (positions == data->GetVertices() && data->GetConsistency() != NiGeometryData::VOLATILE &&
+        data->GetActiveTriangleCount() >= TREE_MIN_TRIANGLES)
         tree = data->GetPickTree();
     if (tree)
         tree->Raycast(origin, direction, !m_bFrontOnly, mode, hits);
     else
-        NiTriangleBVH::RaycastAll(*data, origin, direction, !m_bFrontOnly, mode, hits);
+        NiTriangleBVH::RaycastAll(*data, positions, origin, direction, !m_bFrontOnly, mode, hits);
     // Hits of one shape in triangle order, so that the unsorted list does not depend on the tree.
     // A ray through an edge or corner shared by several triangles meets one surface point: it is
     // kept once, for the lowest triangle.

@@ -3,8 +3,9 @@
 // nearest first, test triangles, report world coordinates, accept front faces only and do not skip
 // app-culled objects. The traversal is deterministic: children in slot order, depth first; an
 // object whose world bound the ray misses is skipped with its subtree before any triangle test,
-// and triangle geometry is searched through its data's cached tree. Picks use the world data of
-// the last update. Lines are never hit.
+// and triangle geometry is searched through its data's cached tree; skinned geometry is tested at
+// its deformed positions, where its bones put it now. Picks use the world data of the last update.
+// Lines are never hit.
 
 #include "platform/engine/math/NiPoint3.h"
 #include "platform/engine/scene/NiAVObject.h"

@@ -181,8 +181,12 @@ unsigned int NiTriangleBVH::Raycast(const NiPoint3& origin, const NiPoint3& dire
 
 unsigned int NiTriangleBVH::RaycastAll(const NiTriBasedGeomData& data, const NiPoint3& origin,
                                        const NiPoint3& direction, bool bothFaces, Mode mode, std::vector<Hit>& hits) {
+    return RaycastAll(data, data.GetVertices(), origin, direction, bothFaces, mode, hits);
+}
+
+unsigned int NiTriangleBVH::RaycastAll(const NiTriBasedGeomData& data, const NiPoint3* vertices, const NiPoint3& origin,
+                                       const NiPoint3& direction, bool bothFaces, Mode mode, std::vector<Hit>& hits) {
     size_t start = hits.size();
-    const NiPoint3* vertices = data.GetVertices();
     if (!vertices)
         return 0;
     float tMax = std::numeric_limits<float>::infinity();

@@ -39,6 +39,10 @@ public:
     // The same hits by testing every active triangle of the data, without a tree.
     static unsigned int RaycastAll(const NiTriBasedGeomData& data, const NiPoint3& origin, const NiPoint3& direction,
                                    bool bothFaces, Mode mode, std::vector<Hit>& hits);
+    // The same with the data's triangles over other corner positions, one per vertex of the data
+    // (a skin's deformed vertices).
+    static unsigned int RaycastAll(const NiTriBasedGeomData& data, const NiPoint3* vertices, const NiPoint3& origin,
+                                   const NiPoint3& direction, bool bothFaces, Mode mode, std::vector<Hit>& hits);
 
 private:
     struct Triangle {

@@ -2,8 +2,10 @@
 
 #include "platform/engine/core/NiCloningProcess.h"
 #include "platform/engine/scene/NiDynamicEffectState.h"
+#include "platform/engine/scene/NiGeometry.h"
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiPropertyState.h"
+#include "platform/engine/skin/NiSkinInstance.h"
 
 NiImplementRTTI(NiAVObject, NiObjectNET);
 
@@ -65,8 +67,34 @@ NiProperty* NiAVObject::GetProperty(int type) const {
 
 void NiAVObject::DetachAllProperties() { m_kProperties.clear(); }
 
+namespace {
+
+// The skinned geometry the downward passes of this thread's updates in progress have met, each held
+// until its update ends; nested updates (a controller's) take the entries they added.
+thread_local std::vector<NiGeometryPtr> t_skinnedInUpdate;
+thread_local unsigned int t_updateDepth = 0;
+
+}  // namespace
+
+void NiAVObject::NoteSkinnedInUpdate(NiGeometry* geometry) {
+    if (t_updateDepth > 0)
+        t_skinnedInUpdate.emplace_back(geometry);
+}
+
 void NiAVObject::Update(float time, bool updateControllers) {
+    const size_t first = t_skinnedInUpdate.size();
+    ++t_updateDepth;
     UpdateDownwardPass(time, updateControllers);
+    --t_updateDepth;
+    // The bones are all placed now: each skinned geometry takes the bound of what is drawn, and its
+    // ancestors up to this object merge it again.
+    for (size_t i = first; i < t_skinnedInUpdate.size(); ++i) {
+        NiGeometry* geometry = t_skinnedInUpdate[i];
+        NiSkinInstance::UpdateSkinnedBound(*geometry);
+        for (NiAVObject* object = geometry; object != this && object->m_pkParent; object = object->m_pkParent)
+            object->m_pkParent->UpdateWorldBound();
+    }
+    t_skinnedInUpdate.resize(first);
     if (m_pkParent)
         m_pkParent->UpdateUpwardPass();
 }

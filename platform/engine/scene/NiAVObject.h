@@ -15,6 +15,7 @@
 
 class NiCullingProcess;
 class NiDynamicEffectState;
+class NiGeometry;
 class NiNode;
 class NiPropertyState;
 
@@ -65,7 +66,8 @@ public:
     const std::vector<NiPropertyPtr>& GetPropertyList() const { return m_kProperties; }
 
     // The update at a time: the downward pass (controllers when asked, world transforms, children,
-    // bounds), then the bound pass up through the parents.
+    // bounds), the bounds of the skinned geometry it met taken from their deformation (their bones
+    // may come after them in the subtree), then the bound pass up through the parents.
     void Update(float time, bool updateControllers = true);
     // The update of the parts of a subtree that can change over time; here a full update.
     void UpdateSelected(float time);
@@ -97,6 +99,8 @@ public:
 
 protected:
     NiAVObject();
+    // A skinned geometry met by the downward pass of an update in progress on this thread.
+    static void NoteSkinnedInUpdate(NiGeometry* geometry);
     void CopyMembers(NiAVObject* dest, NiCloningProcess& cloning);
     // Advances the controllers of this object and of its properties.
     void UpdateObjectControllers(float time);

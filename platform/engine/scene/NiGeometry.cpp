@@ -3,12 +3,20 @@
 #include "platform/engine/core/NiCloningProcess.h"
 #include "platform/engine/scene/NiCullingProcess.h"
 #include "platform/engine/scene/NiVisibleArray.h"
+#include "platform/engine/skin/NiSkinInstance.h"
 
 NiImplementRTTI(NiGeometry, NiAVObject);
 
 NiGeometry::NiGeometry(NiGeometryData* data) : m_spModelData(data) {}
 
 NiGeometry::~NiGeometry() = default;
+
+void NiGeometry::UpdateDownwardPass(float time, bool updateControllers) {
+    NiAVObject::UpdateDownwardPass(time, updateControllers);
+    // Most geometry carries no extra data at all; the skin lookup by name is not free.
+    if (GetExtraDataSize() != 0 && NiSkinInstance::GetSkinInstance(this))
+        NoteSkinnedInUpdate(this);
+}
 
 void NiGeometry::UpdateWorldBound() {
     if (m_spModelData)

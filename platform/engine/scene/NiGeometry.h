@@ -26,6 +26,9 @@ public:
     unsigned short GetVertexCount() const { return m_spModelData ? m_spModelData->GetVertexCount() : 0; }
     unsigned short GetActiveVertexCount() const { return m_spModelData ? m_spModelData->GetActiveVertexCount() : 0; }
 
+    // A skinned geometry's world bound is refreshed from its deformed vertices at the end of the
+    // update that moved its bones (NiAVObject::Update), once the whole subtree has been placed.
+    void UpdateDownwardPass(float time, bool updateControllers) override;
     void UpdateWorldBound() override;
     void UpdatePropertiesDownward(NiPropertyState* parentState) override;
     void UpdateEffectsDownward(NiDynamicEffectState* parentState) override;

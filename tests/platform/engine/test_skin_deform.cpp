@@ -1,6 +1,8 @@
-// Skinned geometry: deformation by the bones, re-pointing at another skeleton, clones, bounds.
+// Skinned geometry: deformation by the bones, re-pointing at another skeleton, clones, bounds, and
+// the picks and bounds of the update seeing the posed shape.
 
 #include "platform/engine/core/NiCloningProcess.h"
+#include "platform/engine/pick/NiPick.h"
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTriShape.h"
 #include "platform/engine/skin/NiSkinInstance.h"
@@ -173,4 +175,31 @@ TEST(SkinDeform, UnskinnedOrUnboundGeometryDrawsItsOwnData) {
     EXPECT_EQ(NiSkinInstance::GetSkinInstance(strip), nullptr);
     ASSERT_TRUE(NiSkinInstance::GetDeformedVertices(*strip, positions, normals));
     EXPECT_EQ(normals, strip->GetModelData()->GetNormals());
+}
+
+// The knee moved five units along y: the strip's far end is drawn around (2, 5), away from where the
+// bind pose has it. The skeleton comes after the strip in the root's slots, so the strip is updated
+// before its bones.
+TEST(SkinDeform, UpdateAndPicksSeeThePoseTheStripIsDrawnIn) {
+    NiNodePtr leg = MakeLeg();
+    NiTriShape* strip = MakeStrip(leg);
+    NiAVObjectPtr hip = leg->DetachChild(leg->GetObjectByName("hip"));
+    leg->AttachChild(hip);
+    ASSERT_EQ(leg->GetAt(1), strip);
+    ASSERT_EQ(leg->GetAt(2), hip);
+    leg->GetObjectByName("knee")->SetTranslate(1.0f, 5.0f, 0.0f);
+    leg->Update(0.0f);
+
+    const NiPoint3 farEnd(2.0f, 5.5f, 0.0f);  // vertex 5, drawn
+    ASSERT_TRUE(PointNear(Drawn(*strip)[5], farEnd, 1e-4f));
+    for (const NiBound* bound : {&strip->GetWorldBound(), &leg->GetWorldBound()})
+        EXPECT_LE((farEnd - bound->GetCenter()).Length(), bound->GetRadius() + 1e-4f);
+
+    NiPick pick;
+    pick.SetTarget(leg);
+    ASSERT_TRUE(pick.PickObjects(NiPoint3(2.0f, 5.0f, 10.0f), NiPoint3(0.0f, 0.0f, -1.0f)));
+    EXPECT_EQ(pick.GetResults().GetAt(0)->GetAVObject(), strip);
+    EXPECT_TRUE(PointNear(pick.GetResults().GetAt(0)->GetIntersection(), {2, 5, 0}, 1e-4f));
+    // Where the bind pose has the far end, nothing is drawn any more.
+    EXPECT_FALSE(pick.PickObjects(NiPoint3(1.9f, 0.0f, 10.0f), NiPoint3(0.0f, 0.0f, -1.0f)));
 }
