@@ -3,11 +3,14 @@ JOBS    ?= $(shell nproc)
 BUILD   ?= build
 ASAN    ?= build-asan
 TSAN    ?= build-tsan
+FUZZ    ?= build-fuzz
+# Seconds of fuzzing per target in test-fuzz; the targets run side by side.
+FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 # Our own builds treat warnings as errors; a plain configure does not.
 PET_FLAGS := -DPET_WERROR=ON $(CMAKE_FLAGS)
 
-.PHONY: all deps configure build format-check test test-plain test-asan test-tsan bench demo clean
+.PHONY: all deps configure build format-check test test-plain test-asan test-tsan test-fuzz bench demo clean
 
 all: build
 
@@ -34,13 +37,21 @@ test-tsan: deps
 	@cmake --build $(TSAN) -j $(JOBS)
 	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) --output-on-failure -L tsan
 
+# The whole tree built with clang, instrumented for libFuzzer, ASan and UBSan; then every fuzz target
+# on its corpus for FUZZ_SECONDS (tests/fuzz/README.md).
+test-fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPET_FUZZ=ON \
+		-DPET_FUZZ_SECONDS=$(FUZZ_SECONDS) $(PET_FLAGS) >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS)
+	cd $(FUZZ) && ctest -j $(JOBS) --output-on-failure -L fuzz
+
 # Every C++ file in the layout of .clang-format.
 format-check: deps
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 # The layout, every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the tests labelled "tsan" under ThreadSanitizer.
-test: format-check test-plain test-asan test-tsan
+# then the tests labelled "tsan" under ThreadSanitizer, then the fuzz targets.
+test: format-check test-plain test-asan test-tsan test-fuzz
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x 2>/dev/null | sort); do \
@@ -50,4 +61,4 @@ demo: build
 	@if [ -x $(BUILD)/demo/petview ]; then $(BUILD)/demo/petview; else echo "petview is not built yet"; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(TSAN)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ)

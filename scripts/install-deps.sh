@@ -16,6 +16,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei
   librecast-dev
   clang clang-format
+  imagemagick
 )
 
 missing=()
