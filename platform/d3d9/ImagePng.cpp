@@ -8,6 +8,16 @@
 
 namespace {
 
+// Deflate packs at most 1032 bytes into one, and every pixel takes at least one bit before it is
+// packed: a file too small to hold the image its header announces is refused before the image's
+// memory is allocated, so that a few bytes cannot cost a gigabyte.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+bool CanHoldImage(size_t fileSize, uint32_t width, uint32_t height) {
+    const uint64_t leastPackedBits = uint64_t(width) * height;
+    return (leastPackedBits + 7) / 8 <= uint64_t(fileSize) * kMaxDeflateRatio;
+}
+
 // Reads the header into `png`; the caller frees it with png_image_free.
 bool BeginRead(const uint8_t* data, size_t size, png_image* png, ImageInfo* info) {
     std::memset(png, 0, sizeof *png);
@@ -44,6 +54,10 @@ bool DecodePng(const uint8_t* data, size_t size, Image* image) {
     Image out;
     if (!BeginRead(data, size, &png, &out.info))
         return false;
+    if (!CanHoldImage(size, png.width, png.height)) {
+        png_image_free(&png);
+        return false;
+    }
     png.format = PNG_FORMAT_BGRA;
     out.bytes.resize(size_t(png.width) * png.height * 4);
     // finish_read frees the decoder on success and failure alike; a truncated stream fails here.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -322,6 +323,55 @@ TEST(ImageDecode, CorruptHeadersAreRefused) {
         Image image;
         EXPECT_FALSE(DecodeCopy(c.file, c.file.size(), &image));
     }
+}
+
+// The check sum of a PNG chunk over its type and data.
+uint32_t PngCrc(const uint8_t* bytes, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A header may announce 16384 x 16384 in a file of a few dozen bytes: deflate cannot pack that
+// image so small, so the decoder refuses the file without allocating the image's gigabyte; a
+// large image that packs tightly, as one colour does, still decodes.
+TEST(ImageDecode, PngTooSmallForItsSizeCostsNoMemory) {
+    Bytes huge = Png(1, 1, Pattern(1, 1, true), true);
+    const size_t ihdr = 12;  // chunk type, then width and height big-endian
+    for (size_t at : {ihdr + 4, ihdr + 8}) {
+        huge[at] = 0;
+        huge[at + 1] = 0;
+        huge[at + 2] = 0x40;
+        huge[at + 3] = 0;
+    }
+    const uint32_t crc = PngCrc(&huge[ihdr], 4 + 13);
+    for (int i = 0; i < 4; ++i)
+        huge[ihdr + 17 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    ImageInfo info;
+    ASSERT_TRUE(ReadImageInfo(huge.data(), huge.size(), &info));
+    ASSERT_EQ(info.width, 16384u);
+
+    const long before = PeakResidentKb();
+    Image image;
+    EXPECT_FALSE(DecodeImage(huge.data(), huge.size(), &image));
+    EXPECT_LT(PeakResidentKb() - before, 64 * 1024) << "kilobytes taken by the refused file";
+
+    const uint32_t side = 1024;
+    const Bytes plain(size_t(side) * side * 4, 0x80);
+    const Bytes packed = Png(side, side, plain, true);
+    ASSERT_LT(packed.size() * 100, plain.size());
+    ASSERT_TRUE(DecodeImage(packed.data(), packed.size(), &image));
+    EXPECT_EQ(image.bytes, plain);
 }
 
 TEST(ImageEncode, JpegIsCloseToTheSource) {
