@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as an image file of one kind (PET_FUZZ_IMAGE, the container
-// number; one target per kind). The container's own reader and the device's entry points either
-// refuse the file or give an image whose bytes are exactly what its header describes; the
-// engine's reader of that kind turns the same file into pixel data.
+// number; one target per kind; a PNG's check sums are set right first). The container's own reader
+// and the device's entry points either refuse the file or give an image whose bytes are exactly
+// what its header describes; the engine's reader of that kind turns the same file into pixel data.
 
 #include "platform/d3d9/ImageCodecReaders.h"
 #include "platform/engine/images/NiBMPReader.h"
@@ -9,6 +9,10 @@
 #include "platform/engine/images/NiPNGReader.h"
 #include "platform/engine/images/NiTGAReader.h"
 #include "tests/fuzz/FuzzSupport.h"
+
+#include <zlib.h>
+
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,23 @@ const NiCodecImageReader& EngineReader() {
     }
 }
 
+// Mutations rarely keep a PNG chunk's check sum, which libpng tests first: the target sets every
+// chunk's check sum right, so that the fuzzing reaches the header's fields and the pixel data.
+std::vector<uint8_t> WithPngCheckSums(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const uint32_t length =
+            uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            break;
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, &bytes[at + 4], 4 + length));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        at += 12 + length;
+    }
+    return bytes;
+}
+
 void CheckImage(const Image& image, const ImageInfo& info) {
     fuzz::Require(image.info.width == info.width && image.info.height == info.height, "decoding keeps the size");
     fuzz::Require(image.info.width >= 1 && image.info.height >= 1, "an image has texels");
@@ -61,7 +82,10 @@ void CheckImage(const Image& image, const ImageInfo& info) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+    const std::vector<uint8_t> fixed =
+        kType == ImageFileType::Png ? WithPngCheckSums(input, size) : std::vector<uint8_t>(input, input + size);
+    const uint8_t* data = fixed.data();
     ImageInfo info;
     const bool known = ReadInfo(data, size, &info);
     for (DxtHandling dxt : {DxtHandling::Keep, DxtHandling::Decode}) {
