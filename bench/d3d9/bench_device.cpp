@@ -371,8 +371,10 @@ struct GlStream {
 };
 
 // The fixed-function state the small draws share: one directional light, materials, depth and
-// culling as the device sets them, the view and projection (OpenGL's conventions).
-void SetUpLitScene() {
+// culling as the device sets them, the view and projection (OpenGL's conventions); and the textures.
+void SetUpLitScene(const GlSide& side, GLuint textures[kTextures]) {
+    for (int i = 0; i < kTextures; ++i)
+        textures[i] = side.MakeTexture(kSmallTexture, MakeTexels(kSmallTexture, 0x00102030u * uint32_t(i)));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -423,9 +425,7 @@ void SmallDrawsGlUnbatched(benchmark::State& state) {
         return;
     }
     GLuint textures[kTextures];
-    for (int i = 0; i < kTextures; ++i)
-        textures[i] = side.MakeTexture(kSmallTexture, MakeTexels(kSmallTexture, 0x00102030u * uint32_t(i)));
-    SetUpLitScene();
+    SetUpLitScene(side, textures);
     GlStream vertices(GL_ARRAY_BUFFER), indices(GL_ELEMENT_ARRAY_BUFFER);
     const size_t vertexBytes = g_box.vertices.size() * sizeof(LitVertex);
     const size_t indexBytes = g_box.indices.size() * sizeof(uint16_t);
@@ -467,9 +467,7 @@ void SmallDrawsGlBatched(benchmark::State& state) {
         return;
     }
     GLuint textures[kTextures];
-    for (int i = 0; i < kTextures; ++i)
-        textures[i] = side.MakeTexture(kSmallTexture, MakeTexels(kSmallTexture, 0x00102030u * uint32_t(i)));
-    SetUpLitScene();
+    SetUpLitScene(side, textures);
     GlStream vertices(GL_ARRAY_BUFFER), indices(GL_ELEMENT_ARRAY_BUFFER);
     std::vector<int> order[kTextures][kMaterials];
     for (int i = 0; i < kDraws; ++i)

@@ -225,19 +225,22 @@ bool ReadWithPread(int fd, libdeflate_decompressor* decompressor, std::vector<un
     return true;
 }
 
+// Drops the archive's pages outside the timed part of the pass.
+bool DropUntimed(benchmark::State& state) {
+    state.PauseTiming();
+    const bool dropped = DropArchivePages();
+    state.ResumeTiming();
+    if (!dropped)
+        state.SkipWithError("the archive's pages could not be dropped");
+    return dropped;
+}
+
 void PackRead(benchmark::State& state, bool cold) {
     Fixture& f = *g_fixture;
     std::vector<unsigned char> out(f.largest);
     for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            const bool dropped = DropArchivePages();
-            state.ResumeTiming();
-            if (!dropped) {
-                state.SkipWithError("the archive's pages could not be dropped");
-                return;
-            }
-        }
+        if (cold && !DropUntimed(state))
+            return;
         if (!ReadThroughPacks(out)) {
             state.SkipWithError("a pack entry did not open");
             return;
@@ -252,15 +255,8 @@ void PreadLibdeflate(benchmark::State& state, bool cold) {
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
     const int fd = ::open(f.archivePath.c_str(), O_RDONLY);
     for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            const bool dropped = DropArchivePages();
-            state.ResumeTiming();
-            if (!dropped) {
-                state.SkipWithError("the archive's pages could not be dropped");
-                break;
-            }
-        }
+        if (cold && !DropUntimed(state))
+            break;
         if (fd < 0 || !ReadWithPread(fd, decompressor, source, out)) {
             state.SkipWithError("a stream did not read or inflate");
             break;
