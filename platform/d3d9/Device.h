@@ -148,6 +148,7 @@ private:
     void ApplyStages();
     void ApplyProjection(bool pretransformed);
     void ApplyModelView(bool pretransformed);
+    void ApplyLights();
     void ApplyLighting(bool hasDiffuse);
     void ApplyMaterial();
     void ApplyFog(bool pretransformed);

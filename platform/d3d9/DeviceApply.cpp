@@ -391,8 +391,15 @@ void Device::ApplyModelView(bool pretransformed) {
     glLoadMatrixf(&state_.view.m[0][0]);
     // Lights are given in world space: OpenGL takes their positions through the view matrix, so
     // they are set again only when they or the view changed, not for each new world matrix.
-    // (Lighting as a whole is GL_LIGHTING's, switched with the other lighting states.)
-    for (DWORD i = 0; (dirty_ & kDirtyLights) && i < D3D9_MAX_LIGHTS; ++i) {
+    if (dirty_ & kDirtyLights)
+        ApplyLights();
+    glMultMatrixf(&state_.world.m[0][0]);
+}
+
+// With the view loaded. Lighting as a whole is GL_LIGHTING's, switched with the other lighting
+// states, so each light's own switch is the light's enable alone.
+void Device::ApplyLights() {
+    for (DWORD i = 0; i < D3D9_MAX_LIGHTS; ++i) {
         const GLenum name = GL_LIGHT0 + i;
         const bool on = state_.lightEnabled[i] != FALSE;
         Enable(name, on);
@@ -425,7 +432,6 @@ void Device::ApplyModelView(bool pretransformed) {
             glLightf(name, GL_SPOT_CUTOFF, 180.f);
         }
     }
-    glMultMatrixf(&state_.world.m[0][0]);
 }
 
 void Device::ApplyLighting(bool hasDiffuse) {
