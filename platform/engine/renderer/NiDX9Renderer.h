@@ -18,10 +18,15 @@ class NiAVObject;
 class NiCamera;
 class NiCullingProcess;
 class NiGeometry;
+class NiGeometryData;
+class NiLines;
+class NiPoint3;
 class NiRenderTargetGroup;
 class NiRenderedTexture;
 class NiSourceTexture;
 class NiTexture;
+class NiTexturingProperty;
+class NiTriBasedGeom;
 class NiVisibleArray;
 class NiDX9DeviceObject;
 class NiPropertyState;
@@ -199,7 +204,13 @@ private:
     void ApplyLights(const NiDynamicEffectState* effects);
     void ApplyMaterialShader(const NiPropertyState& state);
     void ApplyTextures(const NiPropertyState& state, const NiDynamicEffectState* effects, unsigned short textureSets);
+    // Each true when it took the stage.
+    bool ApplyBaseMap(const NiTexturingProperty* texturing, unsigned short textureSets, DWORD stage);
+    bool ApplyProjectedTexture(const NiDynamicEffectState* effects, DWORD stage);
     void DrawGeometryData(NiGeometry* geometry);
+    UINT FillVertices(const NiGeometryData& data, const NiPoint3* positions, const NiPoint3* normals);
+    void DrawLines(const NiLines& lines, unsigned short vertices, UINT stride);
+    void DrawTriangles(const NiTriBasedGeom& triangles, unsigned short vertices, UINT stride);
 
     D3DMATRIX m_kInverseView{};
     float m_fFogFar = 1000.0f;

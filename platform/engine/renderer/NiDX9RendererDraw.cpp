@@ -138,6 +138,135 @@ void AppendBytes(std::vector<unsigned char>& out, const void* data, size_t size)
     out.insert(out.end(), bytes, bytes + size);
 }
 
+// --- The property steps, one per property a geometry is drawn with.
+
+void ApplyAlpha(IDirect3DDevice9* device, const NiAlphaProperty* alpha) {
+    const bool blend = alpha && alpha->GetAlphaBlending();
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend ? TRUE : FALSE);
+    if (blend) {
+        device->SetRenderState(D3DRS_SRCBLEND, BlendOf(alpha->GetSrcBlendMode()));
+        device->SetRenderState(D3DRS_DESTBLEND, BlendOf(alpha->GetDestBlendMode()));
+    }
+    const bool alphaTest = alpha && alpha->GetAlphaTesting();
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest ? TRUE : FALSE);
+    if (alphaTest) {
+        device->SetRenderState(D3DRS_ALPHAFUNC, CompareOf(alpha->GetTestMode()));
+        device->SetRenderState(D3DRS_ALPHAREF, alpha->GetTestRef());
+    }
+}
+
+void ApplyDepth(IDirect3DDevice9* device, const NiZBufferProperty* depth) {
+    device->SetRenderState(D3DRS_ZENABLE, !depth || depth->GetZBufferTest() ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, !depth || depth->GetZBufferWrite() ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_ZFUNC, depth ? CompareOf(depth->GetTestFunction()) : D3DCMP_LESSEQUAL);
+}
+
+// The stencil test, and the faces drawn.
+void ApplyStencil(IDirect3DDevice9* device, const NiStencilProperty* stencil) {
+    const bool stencilOn = stencil && stencil->GetStencilOn();
+    device->SetRenderState(D3DRS_STENCILENABLE, stencilOn ? TRUE : FALSE);
+    if (stencilOn) {
+        device->SetRenderState(D3DRS_STENCILFUNC, StencilCompareOf(stencil->GetStencilFunction()));
+        device->SetRenderState(D3DRS_STENCILREF, stencil->GetStencilReference());
+        device->SetRenderState(D3DRS_STENCILMASK, stencil->GetStencilMask());
+        device->SetRenderState(D3DRS_STENCILWRITEMASK, stencil->GetStencilMask());
+        device->SetRenderState(D3DRS_STENCILFAIL, StencilOpOf(stencil->GetStencilFailAction()));
+        device->SetRenderState(D3DRS_STENCILZFAIL, StencilOpOf(stencil->GetStencilPassZFailAction()));
+        device->SetRenderState(D3DRS_STENCILPASS, StencilOpOf(stencil->GetStencilPassAction()));
+    }
+    // Front faces are counter-clockwise on screen, so the device culls the clockwise ones.
+    DWORD cull = D3DCULL_CW;
+    if (stencil) {
+        switch (stencil->GetDrawMode()) {
+            case NiStencilProperty::DRAW_CCW_OR_BOTH:
+            case NiStencilProperty::DRAW_CCW:
+                cull = D3DCULL_CW;
+                break;
+            case NiStencilProperty::DRAW_CW:
+                cull = D3DCULL_CCW;
+                break;
+            case NiStencilProperty::DRAW_BOTH:
+                cull = D3DCULL_NONE;
+                break;
+        }
+    }
+    device->SetRenderState(D3DRS_CULLMODE, cull);
+}
+
+void ApplyWireframe(IDirect3DDevice9* device, const NiWireframeProperty* wireframe) {
+    device->SetRenderState(D3DRS_FILLMODE, wireframe && wireframe->GetWireframe() ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+}
+
+// Material and vertex colours. Emissive-only lighting keeps just the emissive term.
+void ApplyMaterial(IDirect3DDevice9* device, const NiMaterialProperty* material,
+                   const NiVertexColorProperty* vertexColor, bool hasNormals) {
+    const bool fullLighting = !vertexColor || vertexColor->GetLightingMode() == NiVertexColorProperty::LIGHTING_E_A_D;
+    const NiVertexColorProperty::SourceVertexMode source =
+        vertexColor ? vertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
+    const float lit = fullLighting ? 1.0f : 0.0f;
+    D3DMATERIAL9 d3dMaterial{};
+    if (material) {
+        const float alpha = material->GetAlpha();
+        d3dMaterial.Emissive = ColorValue(material->GetEmittance(), 1.0f, alpha);
+        d3dMaterial.Diffuse = ColorValue(material->GetDiffuseColor(), lit, alpha);
+        d3dMaterial.Ambient = ColorValue(material->GetAmbientColor(), lit, alpha);
+        d3dMaterial.Specular = ColorValue(material->GetSpecularColor(), lit, alpha);
+        d3dMaterial.Power = material->GetShineness();
+    } else {
+        // A state without a material (its default could not be made): the material defaults.
+        d3dMaterial.Diffuse = {0.5f * lit, 0.5f * lit, 0.5f * lit, 1.0f};
+        d3dMaterial.Ambient = {0.5f * lit, 0.5f * lit, 0.5f * lit, 1.0f};
+        d3dMaterial.Emissive = {0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    device->SetMaterial(&d3dMaterial);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_NORMALIZENORMALS, hasNormals ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
+    device->SetRenderState(D3DRS_COLORVERTEX, source != NiVertexColorProperty::SOURCE_IGNORE ? TRUE : FALSE);
+    const bool colorsEmissive = source == NiVertexColorProperty::SOURCE_EMISSIVE;
+    const bool colorsAmbDiff = source == NiVertexColorProperty::SOURCE_AMB_DIFF && fullLighting;
+    device->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, colorsEmissive ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
+    device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, colorsAmbDiff ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
+    device->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, colorsAmbDiff ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
+    device->SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_MATERIAL);
+}
+
+// Fog over the camera's far range: it starts where the property's depth of the range begins.
+void ApplyFog(IDirect3DDevice9* device, const NiFogProperty* fog, float fogFar) {
+    const bool fogOn = fog && fog->GetFog();
+    device->SetRenderState(D3DRS_FOGENABLE, fogOn ? TRUE : FALSE);
+    if (fogOn) {
+        const NiColor& color = fog->GetFogColor();
+        const float depth = Clamp01(fog->GetDepth());
+        device->SetRenderState(D3DRS_FOGCOLOR, NiD3DPackColor(color.r, color.g, color.b, 1.0f));
+        device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+        device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+        device->SetRenderState(D3DRS_RANGEFOGENABLE,
+                               fog->GetFogFunction() == NiFogProperty::FOG_RANGE_SQ ? TRUE : FALSE);
+        device->SetRenderState(D3DRS_FOGSTART, NiD3DFloatBits(fogFar * (1.0f - depth)));
+        device->SetRenderState(D3DRS_FOGEND, NiD3DFloatBits(fogFar));
+    }
+}
+
+// --- The texture steps.
+
+// The lit colour alone, when no texture takes stage 0.
+void ApplyNoTexture(IDirect3DDevice9* device) {
+    device->SetTexture(0, nullptr);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+}
+
+// The stage after the last one used ends the cascade.
+void EndTextureStages(IDirect3DDevice9* device, DWORD stage) {
+    device->SetTexture(stage, nullptr);
+    device->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
 }  // namespace
 
 void NiDX9Renderer::ApplyScreenSpaceStates(IDirect3DBaseTexture9* texture) {
@@ -211,107 +340,12 @@ void NiDX9Renderer::ApplyMaterialShader(const NiPropertyState& state) {
 
 void NiDX9Renderer::ApplyProperties(const NiPropertyState& state, bool hasNormals) {
     IDirect3DDevice9* device = m_pkD3DDevice9;
-
-    const NiAlphaProperty* alpha = state.GetAlpha();
-    const bool blend = alpha && alpha->GetAlphaBlending();
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend ? TRUE : FALSE);
-    if (blend) {
-        device->SetRenderState(D3DRS_SRCBLEND, BlendOf(alpha->GetSrcBlendMode()));
-        device->SetRenderState(D3DRS_DESTBLEND, BlendOf(alpha->GetDestBlendMode()));
-    }
-    const bool alphaTest = alpha && alpha->GetAlphaTesting();
-    device->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest ? TRUE : FALSE);
-    if (alphaTest) {
-        device->SetRenderState(D3DRS_ALPHAFUNC, CompareOf(alpha->GetTestMode()));
-        device->SetRenderState(D3DRS_ALPHAREF, alpha->GetTestRef());
-    }
-
-    const NiZBufferProperty* depth = state.GetZBuffer();
-    device->SetRenderState(D3DRS_ZENABLE, !depth || depth->GetZBufferTest() ? TRUE : FALSE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, !depth || depth->GetZBufferWrite() ? TRUE : FALSE);
-    device->SetRenderState(D3DRS_ZFUNC, depth ? CompareOf(depth->GetTestFunction()) : D3DCMP_LESSEQUAL);
-
-    const NiStencilProperty* stencil = state.GetStencil();
-    const bool stencilOn = stencil && stencil->GetStencilOn();
-    device->SetRenderState(D3DRS_STENCILENABLE, stencilOn ? TRUE : FALSE);
-    if (stencilOn) {
-        device->SetRenderState(D3DRS_STENCILFUNC, StencilCompareOf(stencil->GetStencilFunction()));
-        device->SetRenderState(D3DRS_STENCILREF, stencil->GetStencilReference());
-        device->SetRenderState(D3DRS_STENCILMASK, stencil->GetStencilMask());
-        device->SetRenderState(D3DRS_STENCILWRITEMASK, stencil->GetStencilMask());
-        device->SetRenderState(D3DRS_STENCILFAIL, StencilOpOf(stencil->GetStencilFailAction()));
-        device->SetRenderState(D3DRS_STENCILZFAIL, StencilOpOf(stencil->GetStencilPassZFailAction()));
-        device->SetRenderState(D3DRS_STENCILPASS, StencilOpOf(stencil->GetStencilPassAction()));
-    }
-    // Front faces are counter-clockwise on screen, so the device culls the clockwise ones.
-    DWORD cull = D3DCULL_CW;
-    if (stencil) {
-        switch (stencil->GetDrawMode()) {
-            case NiStencilProperty::DRAW_CCW_OR_BOTH:
-            case NiStencilProperty::DRAW_CCW:
-                cull = D3DCULL_CW;
-                break;
-            case NiStencilProperty::DRAW_CW:
-                cull = D3DCULL_CCW;
-                break;
-            case NiStencilProperty::DRAW_BOTH:
-                cull = D3DCULL_NONE;
-                break;
-        }
-    }
-    device->SetRenderState(D3DRS_CULLMODE, cull);
-
-    const NiWireframeProperty* wireframe = state.GetWireframe();
-    device->SetRenderState(D3DRS_FILLMODE, wireframe && wireframe->GetWireframe() ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-
-    // Material and vertex colours. Emissive-only lighting keeps just the emissive term.
-    const NiMaterialProperty* material = state.GetMaterial();
-    const NiVertexColorProperty* vertexColor = state.GetVertexColor();
-    const bool fullLighting = !vertexColor || vertexColor->GetLightingMode() == NiVertexColorProperty::LIGHTING_E_A_D;
-    const NiVertexColorProperty::SourceVertexMode source =
-        vertexColor ? vertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
-    const float lit = fullLighting ? 1.0f : 0.0f;
-    D3DMATERIAL9 d3dMaterial{};
-    if (material) {
-        const float alpha = material->GetAlpha();
-        d3dMaterial.Emissive = ColorValue(material->GetEmittance(), 1.0f, alpha);
-        d3dMaterial.Diffuse = ColorValue(material->GetDiffuseColor(), lit, alpha);
-        d3dMaterial.Ambient = ColorValue(material->GetAmbientColor(), lit, alpha);
-        d3dMaterial.Specular = ColorValue(material->GetSpecularColor(), lit, alpha);
-        d3dMaterial.Power = material->GetShineness();
-    } else {
-        // A state without a material (its default could not be made): the material defaults.
-        d3dMaterial.Diffuse = {0.5f * lit, 0.5f * lit, 0.5f * lit, 1.0f};
-        d3dMaterial.Ambient = {0.5f * lit, 0.5f * lit, 0.5f * lit, 1.0f};
-        d3dMaterial.Emissive = {0.0f, 0.0f, 0.0f, 1.0f};
-    }
-    device->SetMaterial(&d3dMaterial);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_NORMALIZENORMALS, hasNormals ? TRUE : FALSE);
-    device->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
-    device->SetRenderState(D3DRS_COLORVERTEX, source != NiVertexColorProperty::SOURCE_IGNORE ? TRUE : FALSE);
-    const bool colorsEmissive = source == NiVertexColorProperty::SOURCE_EMISSIVE;
-    const bool colorsAmbDiff = source == NiVertexColorProperty::SOURCE_AMB_DIFF && fullLighting;
-    device->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, colorsEmissive ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
-    device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, colorsAmbDiff ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
-    device->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, colorsAmbDiff ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
-    device->SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_MATERIAL);
-
-    // Fog over the camera's far range: it starts where the property's depth of the range begins.
-    const NiFogProperty* fog = state.GetFog();
-    const bool fogOn = fog && fog->GetFog();
-    device->SetRenderState(D3DRS_FOGENABLE, fogOn ? TRUE : FALSE);
-    if (fogOn) {
-        const NiColor& color = fog->GetFogColor();
-        const float depth = Clamp01(fog->GetDepth());
-        device->SetRenderState(D3DRS_FOGCOLOR, NiD3DPackColor(color.r, color.g, color.b, 1.0f));
-        device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
-        device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
-        device->SetRenderState(D3DRS_RANGEFOGENABLE,
-                               fog->GetFogFunction() == NiFogProperty::FOG_RANGE_SQ ? TRUE : FALSE);
-        device->SetRenderState(D3DRS_FOGSTART, NiD3DFloatBits(m_fFogFar * (1.0f - depth)));
-        device->SetRenderState(D3DRS_FOGEND, NiD3DFloatBits(m_fFogFar));
-    }
+    ApplyAlpha(device, state.GetAlpha());
+    ApplyDepth(device, state.GetZBuffer());
+    ApplyStencil(device, state.GetStencil());
+    ApplyWireframe(device, state.GetWireframe());
+    ApplyMaterial(device, state.GetMaterial(), state.GetVertexColor(), hasNormals);
+    ApplyFog(device, state.GetFog(), m_fFogFar);
 }
 
 void NiDX9Renderer::ApplyLights(const NiDynamicEffectState* effects) {
@@ -364,93 +398,93 @@ void NiDX9Renderer::ApplyTextures(const NiPropertyState& state, const NiDynamicE
                                   unsigned short textureSets) {
     IDirect3DDevice9* device = m_pkD3DDevice9;
     DWORD stage = 0;
+    if (ApplyBaseMap(state.GetTexturing(), textureSets, stage))
+        ++stage;
+    if (ApplyProjectedTexture(effects, stage))
+        ++stage;
+    if (stage == 0) {
+        ApplyNoTexture(device);
+        ++stage;
+    }
+    EndTextureStages(device, stage);
+}
 
-    // The base map, combined with the lit colour by the apply mode.
-    const NiTexturingProperty* texturing = state.GetTexturing();
+// The base map, combined with the lit colour by the apply mode.
+bool NiDX9Renderer::ApplyBaseMap(const NiTexturingProperty* texturing, unsigned short textureSets, DWORD stage) {
+    IDirect3DDevice9* device = m_pkD3DDevice9;
     const NiTexturingProperty::Map* baseMap = texturing ? texturing->GetBaseMap() : nullptr;
     IDirect3DBaseTexture9* base = baseMap && textureSets > 0 ? GetD3DTexture(baseMap->GetTexture()) : nullptr;
-    if (base) {
-        DWORD colorOp = D3DTOP_MODULATE;
-        DWORD alphaOp = D3DTOP_MODULATE;
-        switch (texturing->GetApplyMode()) {
-            case NiTexturingProperty::APPLY_REPLACE:
-                colorOp = D3DTOP_SELECTARG1;
-                alphaOp = D3DTOP_SELECTARG1;
-                break;
-            case NiTexturingProperty::APPLY_DECAL:
-                colorOp = D3DTOP_BLENDTEXTUREALPHA;
-                alphaOp = D3DTOP_SELECTARG2;
-                break;
-            case NiTexturingProperty::APPLY_MODULATE:
-                break;
-        }
-        device->SetTexture(stage, base);
-        device->SetTextureStageState(stage, D3DTSS_COLOROP, colorOp);
-        device->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(stage, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(stage, D3DTSS_ALPHAOP, alphaOp);
-        device->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(stage, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX,
-                                     std::min<unsigned int>(baseMap->GetTextureIndex(),
-                                                            std::min<unsigned int>(textureSets, MAX_TEXTURE_SETS) - 1));
-        device->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-        SetSamplerFor(device, stage, baseMap->GetClampMode(), baseMap->GetFilterMode(), base->GetLevelCount() > 1);
-        ++stage;
-    }
-
-    // A projected texture: its coordinates come from the world position, through the inverse view.
-    if (effects) {
-        for (const NiPointer<NiTextureEffect>& effect : effects->GetTextureEffects()) {
-            if (!effect || !effect->GetSwitchState() ||
-                effect->GetTextureCoordGen() != NiTextureEffect::WORLD_PARALLEL ||
-                (effect->GetTextureType() != NiTextureEffect::PROJECTED_SHADOW &&
-                 effect->GetTextureType() != NiTextureEffect::PROJECTED_LIGHT)) {
-                continue;
-            }
-            IDirect3DBaseTexture9* projected = GetD3DTexture(effect->GetEffectTexture());
-            if (!projected)
-                continue;
-            D3DMATRIX projection{};
-            const NiMatrix3& matrix = effect->GetWorldProjectionMatrix();
-            const NiPoint3& translation = effect->GetWorldProjectionTranslation();
-            for (int row = 0; row < 3; ++row) {
-                for (int col = 0; col < 3; ++col)
-                    projection.m[row][col] = matrix.GetEntry(col, row);
-            }
-            projection.m[3][0] = translation.x;
-            projection.m[3][1] = translation.y;
-            projection.m[3][2] = translation.z;
-            projection.m[3][3] = 1.0f;
-            const D3DMATRIX textureMatrix = Multiply(m_kInverseView, projection);
-            device->SetTexture(stage, projected);
-            device->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + stage), &textureMatrix);
-            device->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_MODULATE);
-            device->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            device->SetTextureStageState(stage, D3DTSS_COLORARG2, stage == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT);
-            device->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-            device->SetTextureStageState(stage, D3DTSS_ALPHAARG2, stage == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT);
-            device->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEPOSITION | stage);
-            device->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
-            SetSamplerFor(device, stage, effect->GetTextureClamp(), effect->GetTextureFilter(),
-                          projected->GetLevelCount() > 1);
-            ++stage;
+    if (!base)
+        return false;
+    DWORD colorOp = D3DTOP_MODULATE;
+    DWORD alphaOp = D3DTOP_MODULATE;
+    switch (texturing->GetApplyMode()) {
+        case NiTexturingProperty::APPLY_REPLACE:
+            colorOp = D3DTOP_SELECTARG1;
+            alphaOp = D3DTOP_SELECTARG1;
             break;
-        }
+        case NiTexturingProperty::APPLY_DECAL:
+            colorOp = D3DTOP_BLENDTEXTUREALPHA;
+            alphaOp = D3DTOP_SELECTARG2;
+            break;
+        case NiTexturingProperty::APPLY_MODULATE:
+            break;
     }
+    device->SetTexture(stage, base);
+    device->SetTextureStageState(stage, D3DTSS_COLOROP, colorOp);
+    device->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(stage, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(stage, D3DTSS_ALPHAOP, alphaOp);
+    device->SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(stage, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(
+        stage, D3DTSS_TEXCOORDINDEX,
+        std::min<unsigned int>(baseMap->GetTextureIndex(), std::min<unsigned int>(textureSets, MAX_TEXTURE_SETS) - 1));
+    device->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+    SetSamplerFor(device, stage, baseMap->GetClampMode(), baseMap->GetFilterMode(), base->GetLevelCount() > 1);
+    return true;
+}
 
-    if (stage == 0) {
-        device->SetTexture(0, nullptr);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-        ++stage;
+// A projected texture: its coordinates come from the world position, through the inverse view.
+bool NiDX9Renderer::ApplyProjectedTexture(const NiDynamicEffectState* effects, DWORD stage) {
+    IDirect3DDevice9* device = m_pkD3DDevice9;
+    if (!effects)
+        return false;
+    for (const NiPointer<NiTextureEffect>& effect : effects->GetTextureEffects()) {
+        if (!effect || !effect->GetSwitchState() || effect->GetTextureCoordGen() != NiTextureEffect::WORLD_PARALLEL ||
+            (effect->GetTextureType() != NiTextureEffect::PROJECTED_SHADOW &&
+             effect->GetTextureType() != NiTextureEffect::PROJECTED_LIGHT)) {
+            continue;
+        }
+        IDirect3DBaseTexture9* projected = GetD3DTexture(effect->GetEffectTexture());
+        if (!projected)
+            continue;
+        D3DMATRIX projection{};
+        const NiMatrix3& matrix = effect->GetWorldProjectionMatrix();
+        const NiPoint3& translation = effect->GetWorldProjectionTranslation();
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col)
+                projection.m[row][col] = matrix.GetEntry(col, row);
+        }
+        projection.m[3][0] = translation.x;
+        projection.m[3][1] = translation.y;
+        projection.m[3][2] = translation.z;
+        projection.m[3][3] = 1.0f;
+        const D3DMATRIX textureMatrix = Multiply(m_kInverseView, projection);
+        device->SetTexture(stage, projected);
+        device->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + stage), &textureMatrix);
+        device->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device->SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(stage, D3DTSS_COLORARG2, stage == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT);
+        device->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+        device->SetTextureStageState(stage, D3DTSS_ALPHAARG2, stage == 0 ? D3DTA_DIFFUSE : D3DTA_CURRENT);
+        device->SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEPOSITION | stage);
+        device->SetTextureStageState(stage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+        SetSamplerFor(device, stage, effect->GetTextureClamp(), effect->GetTextureFilter(),
+                      projected->GetLevelCount() > 1);
+        return true;
     }
-    device->SetTexture(stage, nullptr);
-    device->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    return false;
 }
 
 void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
@@ -461,10 +495,19 @@ void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
     const NiPoint3* normals = nullptr;
     if (!NiSkinInstance::GetDeformedVertices(*geometry, positions, normals))
         return;
-    const NiColorA* colors = data->GetColors();
-    const unsigned short sets = std::min<unsigned short>(data->GetTextureSets(), MAX_TEXTURE_SETS);
+    const UINT stride = FillVertices(*data, positions, normals);
+    if (const NiLines* lines = NiDynamicCast(NiLines, geometry))
+        DrawLines(*lines, vertices, stride);
+    else if (const NiTriBasedGeom* triangles = NiDynamicCast(NiTriBasedGeom, geometry))
+        DrawTriangles(*triangles, vertices, stride);
+}
 
-    // Interleave the arrays in the device's vertex order: position, normal, colour, coordinates.
+// Interleaves the arrays in the device's vertex order (position, normal, colour, coordinates) in
+// the vertex scratch and sets the matching vertex format; returns the stride.
+UINT NiDX9Renderer::FillVertices(const NiGeometryData& data, const NiPoint3* positions, const NiPoint3* normals) {
+    const unsigned short vertices = data.GetActiveVertexCount();
+    const NiColorA* colors = data.GetColors();
+    const unsigned short sets = std::min<unsigned short>(data.GetTextureSets(), MAX_TEXTURE_SETS);
     DWORD fvf = D3DFVF_XYZ;
     if (normals)
         fvf |= D3DFVF_NORMAL;
@@ -484,38 +527,40 @@ void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
             AppendBytes(m_kVertexScratch, &color, sizeof(color));
         }
         for (unsigned short set = 0; set < sets; ++set)
-            AppendBytes(m_kVertexScratch, &data->GetTextureSet(set)[i], sizeof(NiPoint2));
+            AppendBytes(m_kVertexScratch, &data.GetTextureSet(set)[i], sizeof(NiPoint2));
     }
-    IDirect3DDevice9* device = m_pkD3DDevice9;
-    device->SetFVF(fvf);
+    m_pkD3DDevice9->SetFVF(fvf);
+    return stride;
+}
 
-    if (const NiLines* lines = NiDynamicCast(NiLines, geometry)) {
-        const NiLinesData* linesData = lines->GetLinesData();
-        if (!linesData->GetFlags()) {
-            if (vertices >= 2)
-                device->DrawPrimitiveUP(D3DPT_LINESTRIP, vertices - 1u, m_kVertexScratch.data(), stride);
-            return;
-        }
-        m_kIndexScratch.clear();
-        for (unsigned short i = 0; i + 1 < vertices; ++i) {
-            if (linesData->IsConnected(i)) {
-                m_kIndexScratch.push_back(i);
-                m_kIndexScratch.push_back(static_cast<unsigned short>(i + 1));
-            }
-        }
-        if (!m_kIndexScratch.empty()) {
-            device->DrawIndexedPrimitiveUP(D3DPT_LINELIST, 0, vertices, static_cast<UINT>(m_kIndexScratch.size() / 2),
-                                           m_kIndexScratch.data(), D3DFMT_INDEX16, m_kVertexScratch.data(), stride);
-        }
+// One strip through every vertex, or the connected pairs the flags name.
+void NiDX9Renderer::DrawLines(const NiLines& lines, unsigned short vertices, UINT stride) {
+    IDirect3DDevice9* device = m_pkD3DDevice9;
+    const NiLinesData* linesData = lines.GetLinesData();
+    if (!linesData->GetFlags()) {
+        if (vertices >= 2)
+            device->DrawPrimitiveUP(D3DPT_LINESTRIP, vertices - 1u, m_kVertexScratch.data(), stride);
         return;
     }
+    m_kIndexScratch.clear();
+    for (unsigned short i = 0; i + 1 < vertices; ++i) {
+        if (linesData->IsConnected(i)) {
+            m_kIndexScratch.push_back(i);
+            m_kIndexScratch.push_back(static_cast<unsigned short>(i + 1));
+        }
+    }
+    if (!m_kIndexScratch.empty()) {
+        device->DrawIndexedPrimitiveUP(D3DPT_LINELIST, 0, vertices, static_cast<UINT>(m_kIndexScratch.size() / 2),
+                                       m_kIndexScratch.data(), D3DFMT_INDEX16, m_kVertexScratch.data(), stride);
+    }
+}
 
-    const NiTriBasedGeom* triangles = NiDynamicCast(NiTriBasedGeom, geometry);
-    const NiTriBasedGeomData* triData = triangles ? triangles->GetTriData() : nullptr;
+void NiDX9Renderer::DrawTriangles(const NiTriBasedGeom& triangles, unsigned short vertices, UINT stride) {
+    const NiTriBasedGeomData* triData = triangles.GetTriData();
     if (!triData)
         return;
     // Every corner is checked against the active vertices: the device reads only what was sent.
-    const unsigned short count = triangles->GetActiveTriangleCount();
+    const unsigned short count = triangles.GetActiveTriangleCount();
     const NiTriShapeData* listData = NiDynamicCast(NiTriShapeData, triData);
     const unsigned short* list = listData ? listData->GetTriList() : nullptr;
     bool direct = list != nullptr;
@@ -536,8 +581,8 @@ void NiDX9Renderer::DrawGeometryData(NiGeometry* geometry) {
     }
     const UINT drawn = direct ? count : static_cast<UINT>(m_kIndexScratch.size() / 3);
     if (drawn > 0) {
-        device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, drawn, list, D3DFMT_INDEX16,
-                                       m_kVertexScratch.data(), stride);
+        m_pkD3DDevice9->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, drawn, list, D3DFMT_INDEX16,
+                                               m_kVertexScratch.data(), stride);
     }
 }
 
