@@ -14,13 +14,6 @@ namespace {
 
 constexpr uint8_t kMagic[4] = {'N', 'I', 'F', 0};
 
-// One object's entry in the file: its class and its block.
-struct Block {
-    const NiStreamType* m_pkType;
-    const uint8_t* m_pucData;
-    uint32_t m_uiSize;
-};
-
 // Whether every top-level scene object is a root or lies in the tree of a top-level root. A file
 // that lists a subtree but not the tree it is in would have that tree freed once the load ends,
 // while skins and sequences of the subtree still point into it. Nodes a good walk passed are
@@ -47,7 +40,46 @@ bool TopObjectsKeepTheirTrees(const std::vector<NiObjectPtr>& loaded, const std:
     return true;
 }
 
+// The class names the file uses.
+bool ReadTypeTable(NiStreamReader& file, std::vector<const NiStreamType*>& types) {
+    uint32_t typeCount = 0;
+    if (!file.ReadCount(typeCount, sizeof(uint32_t)))
+        return false;
+    types.resize(typeCount);
+    for (uint32_t i = 0; i < typeCount; ++i) {
+        std::string name;
+        if (!file.ReadString(name))
+            return false;
+        types[i] = NiStreamFindType(name.c_str());
+        if (!types[i])
+            return false;
+    }
+    return true;
+}
+
+// The ids of the top-level objects, which end the file.
+bool ReadTopList(NiStreamReader& file, size_t objectCount, std::vector<uint32_t>& topIds) {
+    uint32_t topCount = 0;
+    if (!file.ReadCount(topCount, sizeof(uint32_t)))
+        return false;
+    topIds.resize(topCount);
+    if (!file.ReadArray(topIds.data(), topCount) || !file.AtEnd())
+        return false;
+    for (uint32_t id : topIds) {
+        if (id >= objectCount)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// One object's entry in the file: its class and its block.
+struct NiStream::Block {
+    const NiStreamType* m_pkType;
+    const uint8_t* m_pucData;
+    uint32_t m_uiSize;
+};
 
 NiStream::NiStream() : m_pkSearchPath(new NiSearchPath) {}
 
@@ -81,65 +113,66 @@ bool NiStream::LoadFile(const char* fileName, bool deferTextures) {
 
 bool NiStream::LoadBytes(const std::vector<uint8_t>& bytes) {
     NiStreamReader file(bytes.data(), bytes.size());
-
     uint32_t version = 0;
-    if (!file.ReadHeader(kMagic, CURRENT_VERSION, version))
+    std::vector<const NiStreamType*> types;
+    std::vector<Block> blocks;
+    std::vector<uint32_t> topIds;
+    if (!file.ReadHeader(kMagic, CURRENT_VERSION, version) || !ReadTypeTable(file, types) ||
+        !ReadBlockTable(file, types, blocks) || !ReadTopList(file, blocks.size(), topIds))
         return false;
 
-    // The class names the file uses.
-    uint32_t typeCount = 0;
-    if (!file.ReadCount(typeCount, sizeof(uint32_t)))
-        return false;
-    std::vector<const NiStreamType*> types(typeCount);
-    for (uint32_t i = 0; i < typeCount; ++i) {
-        std::string name;
-        if (!file.ReadString(name))
-            return false;
-        types[i] = NiStreamFindType(name.c_str());
-        if (!types[i])
-            return false;
+    m_uiFileVersion = version;
+    m_kLoaded.assign(blocks.size(), nullptr);
+    bool ok = CreateEmptyObjects(blocks) && LoadBlocks(blocks) && RunLinkSteps() &&
+              TopObjectsKeepTheirTrees(m_kLoaded, topIds);
+    m_kLinkSteps.clear();
+    if (ok) {
+        for (uint32_t id : topIds)
+            m_kTopObjects.push_back(m_kLoaded[id]);
+        HoldUnlistedTrees(topIds);
     }
+    m_kUnheldLinks.clear();
+    m_kLoaded.clear();
+    return ok;
+}
 
-    // Every object's class and block, before anything is made.
+// Every object's class and block, before anything is made.
+bool NiStream::ReadBlockTable(NiStreamReader& file, const std::vector<const NiStreamType*>& types,
+                              std::vector<Block>& blocks) {
     uint32_t objectCount = 0;
     if (!file.ReadCount(objectCount, 2 * sizeof(uint32_t)))
         return false;
-    std::vector<Block> blocks(objectCount);
+    blocks.resize(objectCount);
     for (Block& block : blocks) {
         uint32_t typeIndex = 0;
-        if (!file.Read(typeIndex) || typeIndex >= typeCount || !file.Read(block.m_uiSize))
+        if (!file.Read(typeIndex) || typeIndex >= types.size() || !file.Read(block.m_uiSize))
             return false;
         block.m_pkType = types[typeIndex];
         block.m_pucData = file.Take(block.m_uiSize);
         if (!block.m_pucData)
             return false;
     }
+    return true;
+}
 
-    uint32_t topCount = 0;
-    if (!file.ReadCount(topCount, sizeof(uint32_t)))
-        return false;
-    std::vector<uint32_t> topIds(topCount);
-    if (!file.ReadArray(topIds.data(), topCount) || !file.AtEnd())
-        return false;
-    for (uint32_t id : topIds) {
-        if (id >= objectCount)
-            return false;
-    }
-
-    m_uiFileVersion = version;
-    m_kLoaded.assign(objectCount, nullptr);
-    bool ok = true;
-
-    // Objects made empty, so that every link resolves while the blocks are read.
-    for (uint32_t i = 0; ok && i < objectCount; ++i) {
+// Objects made empty, so that every link resolves while the blocks are read.
+bool NiStream::CreateEmptyObjects(const std::vector<Block>& blocks) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
         if (blocks[i].m_pkType->m_pfnCreate && !blocks[i].m_pkType->m_pfnLoadNew) {
             m_kLoaded[i] = blocks[i].m_pkType->m_pfnCreate();
-            ok = m_kLoaded[i] != nullptr;
+            if (!m_kLoaded[i])
+                return false;
         }
     }
-    // Objects made from their values come next; they hold no links.
+    return true;
+}
+
+// Objects made from their values come first; they hold no links. Then the empty objects read
+// their blocks, links and all.
+bool NiStream::LoadBlocks(const std::vector<Block>& blocks) {
+    bool ok = true;
     m_bLinksAvailable = false;
-    for (uint32_t i = 0; ok && i < objectCount; ++i) {
+    for (size_t i = 0; ok && i < blocks.size(); ++i) {
         if (!blocks[i].m_pkType->m_pfnLoadNew)
             continue;
         m_kBlock = NiStreamReader(blocks[i].m_pucData, blocks[i].m_uiSize);
@@ -149,7 +182,7 @@ bool NiStream::LoadBytes(const std::vector<uint8_t>& bytes) {
         ok = ok && !m_kBlock.Failed() && m_kBlock.AtEnd();
     }
     m_bLinksAvailable = true;
-    for (uint32_t i = 0; ok && i < objectCount; ++i) {
+    for (size_t i = 0; ok && i < blocks.size(); ++i) {
         if (blocks[i].m_pkType->m_pfnLoadNew)
             continue;
         m_kBlock = NiStreamReader(blocks[i].m_pucData, blocks[i].m_uiSize);
@@ -158,19 +191,16 @@ bool NiStream::LoadBytes(const std::vector<uint8_t>& bytes) {
     }
     m_bLinksAvailable = false;
     m_kBlock = NiStreamReader();
-    for (size_t i = 0; ok && i < m_kLinkSteps.size(); ++i)
-        ok = m_kLinkSteps[i]();
-    m_kLinkSteps.clear();
-    ok = ok && TopObjectsKeepTheirTrees(m_kLoaded, topIds);
-
-    if (ok) {
-        for (uint32_t id : topIds)
-            m_kTopObjects.push_back(m_kLoaded[id]);
-        HoldUnlistedTrees(topIds);
-    }
-    m_kUnheldLinks.clear();
-    m_kLoaded.clear();
     return ok;
+}
+
+// The steps that needed linked objects' values, in the order they were added.
+bool NiStream::RunLinkSteps() {
+    for (size_t i = 0; i < m_kLinkSteps.size(); ++i) {
+        if (!m_kLinkSteps[i]())
+            return false;
+    }
+    return true;
 }
 
 void NiStream::HoldUnlistedTrees(const std::vector<uint32_t>& topIds) {

@@ -131,7 +131,13 @@ public:
     void WriteLink(const NiObject* object);
 
 private:
+    struct Block;
     bool LoadBytes(const std::vector<uint8_t>& bytes);
+    static bool ReadBlockTable(NiStreamReader& file, const std::vector<const NiStreamType*>& types,
+                               std::vector<Block>& blocks);
+    bool CreateEmptyObjects(const std::vector<Block>& blocks);
+    bool LoadBlocks(const std::vector<Block>& blocks);
+    bool RunLinkSteps();
     void HoldUnlistedTrees(const std::vector<uint32_t>& topIds);
     bool LoadFile(const char* fileName, bool deferTextures);
     uint32_t LinkId(const NiObject* object);
