@@ -13,6 +13,7 @@
 #include "platform/engine/math/NiPoint3.h"
 #include "platform/win/Windows.h"
 #include "render/KivAlphaAccumulator.h"
+#include "render/LoadTextureDirect.h"
 
 NiImplementRTTI(GameApp, NiObject);
 
@@ -54,6 +55,7 @@ IRaster* GameApp::Init(HWND window, uint32_t, uint32_t) {
     renderer_->AddLostDeviceNotificationFunc(&GameApp::DeviceLostCallback, this);
     renderer_->SetBackgroundColor(NiColor(0.5f, 0.5f, 0.5f));
     renderer_->SetSorter(new KivAlphaAccumulator);
+    InstallLoadTextureDirect();
 
     width_ = static_cast<uint32_t>(client.right - client.left);
     height_ = static_cast<uint32_t>(client.bottom - client.top);
