@@ -200,7 +200,7 @@ private:
     std::vector<NiDX9DeviceObject*> m_kDeviceObjects;
 
     // Drawing (NiDX9RendererDraw.cpp).
-    void ApplyProperties(const NiPropertyState& state, bool hasNormals);
+    void ApplyProperties(const NiPropertyState& state, bool hasNormals, bool hasColors);
     void ApplyLights(const NiDynamicEffectState* effects);
     void ApplyMaterialShader(const NiPropertyState& state);
     void ApplyTextures(const NiPropertyState& state, const NiDynamicEffectState* effects, unsigned short textureSets);

@@ -199,7 +199,7 @@ void ApplyWireframe(IDirect3DDevice9* device, const NiWireframeProperty* wirefra
 
 // Material and vertex colours. Emissive-only lighting keeps just the emissive term.
 void ApplyMaterial(IDirect3DDevice9* device, const NiMaterialProperty* material,
-                   const NiVertexColorProperty* vertexColor, bool hasNormals) {
+                   const NiVertexColorProperty* vertexColor, bool hasNormals, bool hasColors) {
     const bool fullLighting = !vertexColor || vertexColor->GetLightingMode() == NiVertexColorProperty::LIGHTING_E_A_D;
     const NiVertexColorProperty::SourceVertexMode source =
         vertexColor ? vertexColor->GetSourceMode() : NiVertexColorProperty::SOURCE_IGNORE;
@@ -219,11 +219,14 @@ void ApplyMaterial(IDirect3DDevice9* device, const NiMaterialProperty* material,
         d3dMaterial.Emissive = {0.0f, 0.0f, 0.0f, 1.0f};
     }
     device->SetMaterial(&d3dMaterial);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    // Vertex colours that are the whole emissive term under emissive-only lighting are the whole
+    // lit colour: drawn unlit they keep their alpha too, which lighting would take from the material.
+    const bool colorsEmissive = source == NiVertexColorProperty::SOURCE_EMISSIVE;
+    const bool unlit = colorsEmissive && !fullLighting && hasColors;
+    device->SetRenderState(D3DRS_LIGHTING, unlit ? FALSE : TRUE);
     device->SetRenderState(D3DRS_NORMALIZENORMALS, hasNormals ? TRUE : FALSE);
     device->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
     device->SetRenderState(D3DRS_COLORVERTEX, source != NiVertexColorProperty::SOURCE_IGNORE ? TRUE : FALSE);
-    const bool colorsEmissive = source == NiVertexColorProperty::SOURCE_EMISSIVE;
     const bool colorsAmbDiff = source == NiVertexColorProperty::SOURCE_AMB_DIFF && fullLighting;
     device->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, colorsEmissive ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
     device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, colorsAmbDiff ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
@@ -321,7 +324,7 @@ void NiDX9Renderer::RenderImmediate(NiGeometry* geometry) {
 
     const D3DMATRIX world = WorldMatrixOf(geometry->GetWorldTransform());
     m_pkD3DDevice9->SetTransform(D3DTS_WORLD, &world);
-    ApplyProperties(*state, data->GetNormals() != nullptr);
+    ApplyProperties(*state, data->GetNormals() != nullptr, data->GetColors() != nullptr);
     ApplyLights(effects);
     ApplyTextures(*state, effects, data->GetTextureSets());
     ApplyMaterialShader(*state);
@@ -338,13 +341,13 @@ void NiDX9Renderer::ApplyMaterialShader(const NiPropertyState& state) {
         shader->Apply(m_pkD3DDevice9);
 }
 
-void NiDX9Renderer::ApplyProperties(const NiPropertyState& state, bool hasNormals) {
+void NiDX9Renderer::ApplyProperties(const NiPropertyState& state, bool hasNormals, bool hasColors) {
     IDirect3DDevice9* device = m_pkD3DDevice9;
     ApplyAlpha(device, state.GetAlpha());
     ApplyDepth(device, state.GetZBuffer());
     ApplyStencil(device, state.GetStencil());
     ApplyWireframe(device, state.GetWireframe());
-    ApplyMaterial(device, state.GetMaterial(), state.GetVertexColor(), hasNormals);
+    ApplyMaterial(device, state.GetMaterial(), state.GetVertexColor(), hasNormals, hasColors);
     ApplyFog(device, state.GetFog(), m_fFogFar);
 }
 

@@ -152,6 +152,21 @@ TEST_F(PropertyTest, EachPropertyShowsInThePixels) {
          32,
          32,
          {0, 0, 255}},
+        {"vertex colours as emissive (0x10) blend by their own alpha",
+         [](NiNode& root) {
+             root.AttachChild(ColoredQuad(10.0f, kRed));
+             NiTriShapePtr top = ColoredQuad(5.0f, kRed, 1.0f);
+             NiColorA* colors = NiAlloc<NiColorA>(4);
+             for (int i = 0; i < 4; ++i)
+                 colors[i] = NiColorA(0.0f, 0.0f, 1.0f, 0.25f);
+             top->GetModelData()->ReplaceColors(colors);
+             top->AttachProperty(WithFlags<NiVertexColorProperty>(0x10));
+             top->AttachProperty(WithFlags<NiAlphaProperty>(0xED));
+             root.AttachChild(top);
+         },
+         32,
+         32,
+         {191, 0, 64}},
         {"ignored vertex colours (0) leave the material's",
          [](NiNode& root) {
              NiTriShapePtr quad = ColoredQuad(10.0f, kRed);
