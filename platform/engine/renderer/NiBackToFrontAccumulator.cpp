@@ -64,8 +64,13 @@ void NiBackToFrontAccumulator::Sort() {
 }
 
 void NiBackToFrontAccumulator::SortObjectsByDepth(int left, int right) {
-    while (left < right) {
-        const float pivot = m_pfDepths[left + (right - left) / 2];
+    // Short ranges are left to the insertion sort below, which is quicker on them than partitioning.
+    constexpr int kShortRange = 16;
+    while (right - left > kShortRange) {
+        // The median of the first, middle and last depths: sorted or reversed input stays n log n.
+        const int middle = left + (right - left) / 2;
+        const float a = m_pfDepths[left], b = m_pfDepths[middle], c = m_pfDepths[right];
+        const float pivot = a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b));
         int i = left;
         int j = right;
         while (i <= j) {
@@ -88,6 +93,17 @@ void NiBackToFrontAccumulator::SortObjectsByDepth(int left, int right) {
             SortObjectsByDepth(i, right);
             right = j;
         }
+    }
+    for (int i = left + 1; i <= right; ++i) {
+        const float depth = m_pfDepths[i];
+        NiGeometry* item = m_ppkItems[i];
+        int j = i - 1;
+        for (; j >= left && m_pfDepths[j] > depth; --j) {
+            m_pfDepths[j + 1] = m_pfDepths[j];
+            m_ppkItems[j + 1] = m_ppkItems[j];
+        }
+        m_pfDepths[j + 1] = depth;
+        m_ppkItems[j + 1] = item;
     }
 }
 
