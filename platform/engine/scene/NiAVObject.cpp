@@ -120,7 +120,7 @@ void NiAVObject::UpdateWorldBound() { m_kWorldBound = NiBound(); }
 void NiAVObject::UpdateWorldBoundPass() { UpdateWorldBound(); }
 
 void NiAVObject::UpdateUpwardPass() {
-    for (NiAVObject* object = this; object; object = object->m_pkParent)
+    for (NiAVObject* object = this; object && !object->m_bInDownwardPass; object = object->m_pkParent)
         object->UpdateWorldBound();
 }
 

@@ -78,7 +78,8 @@ public:
     virtual void UpdateWorldBound();
     // The world-bound pass over the subtree, children first, without transform updates.
     virtual void UpdateWorldBoundPass();
-    // This object's bound, then its parents' in turn.
+    // This object's bound, then its parents' in turn, up to the first node whose downward pass is
+    // under way: that pass takes its children's bounds when it ends, and so does every pass above it.
     void UpdateUpwardPass();
 
     // The property pass: brings the properties from the root down to every geometry below.
@@ -109,6 +110,7 @@ protected:
 
     NiNode* m_pkParent = nullptr;  // the parent owns this object
     unsigned short m_uFlags = 0;
+    bool m_bInDownwardPass = false;  // a node's, while its children update
     NiTransform m_kLocal;
     NiTransform m_kWorld;
     NiBound m_kWorldBound;

@@ -132,11 +132,14 @@ void NiNode::UpdateDownwardPass(float time, bool updateControllers) {
     UpdateWorldData();
     // By index, each child held while it updates: its controllers may attach or detach children of
     // this node, moving the slots or dropping the last reference to the child itself.
+    const bool outerPass = m_bInDownwardPass;
+    m_bInDownwardPass = true;
     for (unsigned int slot = 0; slot < m_kChildren.size(); ++slot) {
         NiAVObjectPtr child = m_kChildren[slot];
         if (child)
             child->UpdateDownwardPass(time, updateControllers);
     }
+    m_bInDownwardPass = outerPass;
     UpdateWorldBound();
 }
 

@@ -266,6 +266,49 @@ TEST(SceneUpdate, AChildsControllerMayChangeItsParentsChildrenDuringTheUpdate) {
     }
 }
 
+// A node that moves and updates its one child after its own pass, as effect nodes do, and a node
+// that counts the bounds it takes.
+class ChildMover : public NiNode {
+public:
+    void UpdateDownwardPass(float time, bool updateControllers) override {
+        NiNode::UpdateDownwardPass(time, updateControllers);
+        GetAt(0)->SetTranslate(time, 0, 0);
+        GetAt(0)->Update(time);
+    }
+};
+
+class BoundCounter : public NiNode {
+public:
+    void UpdateWorldBound() override {
+        ++bounds;
+        NiNode::UpdateWorldBound();
+    }
+    int bounds = 0;
+};
+
+TEST(SceneUpdate, AnUpdateInsideAPassLeavesTheBoundsAboveToThePass) {
+    NiPointer<BoundCounter> root = new BoundCounter;
+    NiNode* middle = new NiNode;
+    root->AttachChild(middle);
+    for (int i = 0; i < 3; ++i) {
+        ChildMover* mover = new ChildMover;
+        mover->AttachChild(MakeQuad(1.0f));
+        middle->AttachChild(mover);
+    }
+    root->Update(10.0f);
+    // The root took its bound once, at the end of its pass, and it holds the moved quads.
+    EXPECT_EQ(root->bounds, 1);
+    EXPECT_TRUE(PointNear(root->GetWorldBound().GetCenter(), NiPoint3(10, 0, 0), 1e-4f));
+
+    // Outside any pass the update goes up to the root.
+    root->bounds = 0;
+    NiAVObject* quad = static_cast<NiNode*>(middle->GetAt(0))->GetAt(0);
+    quad->SetTranslate(-10, 0, 0);
+    quad->Update(0.0f);
+    EXPECT_EQ(root->bounds, 1);
+    EXPECT_LT(root->GetWorldBound().GetCenter().x, 9.0f);
+}
+
 TEST(SceneProperties, EachGeometryGetsTheNearestOfEachTypeAndDefaultsElsewhere) {
     NiNodePtr root = new NiNode;
     NiNode* group = new NiNode;
