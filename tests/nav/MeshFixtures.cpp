@@ -42,4 +42,18 @@ float Hills(float x, float y) {
     return 120.0f * std::sin(x * 0.004f) * std::cos(y * 0.003f) + 40.0f * std::sin(y * 0.011f);
 }
 
+HeightField Comb(int walls) {
+    HeightField f;
+    f.columns = 2 * walls + 1;
+    f.rows = 6;
+    f.size = 40.0f;
+    f.hole = [](int c, int r) {
+        if (c % 2 == 0)
+            return false;
+        const bool openAtTop = (c / 2) % 2 == 0;
+        return openAtTop ? r < 5 : r > 0;
+    };
+    return f;
+}
+
 }  // namespace navtest

@@ -48,4 +48,8 @@ struct HeightField {
 // Hills: a smooth height function of a few hundred units.
 float Hills(float x, float y);
 
+// A comb of walls over quads of 40 units, six rows high, each wall open at alternate ends: a walk
+// from the left column to the right one bends round every wall.
+HeightField Comb(int walls);
+
 }  // namespace navtest

@@ -13,6 +13,7 @@
 
 namespace {
 
+using navtest::Comb;
 using navtest::HeightField;
 using navtest::TestMesh;
 
@@ -33,22 +34,6 @@ struct ClientBuffer {
     PathPointList list;
     unsigned char canary[16];
 };
-
-// A comb of walls, each open at alternate ends: a walk from the left to the right bends round every
-// wall.
-HeightField Comb(int walls) {
-    HeightField f;
-    f.columns = 2 * walls + 1;
-    f.rows = 6;
-    f.size = 40.0f;
-    f.hole = [](int c, int r) {
-        if (c % 2 == 0)
-            return false;
-        const bool openAtTop = (c / 2) % 2 == 0;
-        return openAtTop ? r < 5 : r > 0;
-    };
-    return f;
-}
 
 class FlatField : public ::testing::Test {
 protected:
