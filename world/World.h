@@ -89,8 +89,9 @@ public:
     void DestroyScreenTexture(IScreenTexture* texture) override;
     void DrawScreenTextures() override;
 
-    // Layers, models, sky, picks, paths and the level files: not built yet; each answers its
-    // failure value (WorldPending.cpp).
+    // The actor layers, level models and sky (WorldLayers.cpp, WorldModels.cpp), the picks and
+    // path queries (WorldPicks.cpp), the level, configuration and tag-point files (WorldLevelFiles.cpp,
+    // WorldTagFiles.cpp) and the map export.
     int32_t GetNavCellId(float x, float y, float z) override;
     PetActor* PickActor(int32_t x, int32_t y) override;
     bool PickGroundAtScreen(int32_t x, int32_t y, float* point) override;
@@ -131,6 +132,12 @@ public:
 
     // What the rest of the library calls directly.
     const char* GetName() const { return name_.c_str(); }
+    // A new sky from the file under the data path, appended under the world node and named after
+    // the file as given; a former sky's model stays where it is. Nothing for null.
+    void SetSkyModel(const char* file);
+    // The first object named "terrain" under the world node leaves the scene for a new path model
+    // built from it alone; without one the path model stays.
+    void SetupTerrain();
     // Shared by the world's picks and the actors' own.
     NiPick& GetPicker() { return picker_; }
     PathModel* GetPathModel() override;
@@ -204,6 +211,10 @@ private:
     void DrawTextures(const TextureSet* sets, size_t count);
     // The queued text, or null when the point does not project.
     WorldTextItem* QueueScreenText(const float* point, const char* text, uint32_t colour);
+    // The name of the target's child that holds the ray's nearest hit; null for no hit or no name.
+    const char* PickChildName(NiNode* target, const PickRay& ray);
+    // The ray through a window point seen by the camera named "MainCamera"; false without it.
+    bool WindowRay(int32_t x, int32_t y, PickRay& ray);
 
     // Held counted: a text queued outside a render must not project with a destroyed camera.
     CameraPtr currentCamera_;

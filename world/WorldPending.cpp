@@ -4,36 +4,13 @@
 
 #include "world/World.h"
 
-int32_t World::GetNavCellId(float, float, float) { return -1; }
-
-PetActor* World::PickActor(int32_t, int32_t) { return nullptr; }
-
-bool World::PickGroundAtScreen(int32_t, int32_t, float*) { return false; }
-
-const char* World::PickActorName(const float*, const void*) {
-    lastPickedName_.clear();
-    return lastPickedName_.c_str();
-}
-
 void World::PurgeTagActors() {}
 
 bool World::ExportMapData(const char*) { return false; }
 
-bool World::PickTerrain(const float*, float*) { return false; }
-
 void World::LoadWorldConfig(const char*) {}
 
 void World::LoadModel(const char*) {}
-
-uint32_t World::GetModelCount() { return 0; }
-
-const char* World::GetModelName(uint32_t) { return nullptr; }
-
-void World::RemoveModel(uint32_t) {}
-
-void World::SetSkyPosition(const float*) {}
-
-void World::GetBounds(float*, float*, float*, float*) {}
 
 PetActor* World::CreateActor(const char*, bool, bool, bool) { return nullptr; }
 
@@ -48,14 +25,6 @@ void World::LoadLevel(const char*) {}
 void World::SaveTagPoints(const char*) {}
 
 void World::LoadTagPoints(const char*, int32_t*, int32_t*) {}
-
-void World::ShowMarker(int32_t) {}
-
-void World::SetMarkerPosition(float, float, float) {}
-
-PetActor* World::PickActorDirect(int32_t, int32_t) { return nullptr; }
-
-PetActor* World::PickActorWithSubGroup(int32_t, int32_t) { return nullptr; }
 
 bool World::ShowToggleGroup(uint32_t) { return true; }
 
@@ -78,5 +47,3 @@ void World::DestroyOverlayActor(const char*) {}
 void World::MoveOverlayActor(const char*, float, float, float) {}
 
 void World::RefreshNpcTags() {}
-
-bool World::FindPath(const float*, const float*, PathPointList*) { return false; }

@@ -1,5 +1,9 @@
 #include "tests/world/WorldFixtures.h"
 
+#include <algorithm>
+
+#include "platform/engine/core/NiMemory.h"
+
 World::ActorLayer& WorldTestAccess::LayerOf(World& world, Layer layer) {
     switch (layer) {
         case Layer::Main:
@@ -42,6 +46,20 @@ void WorldTestAccess::Unfile(World& world, Layer layer, const char* name) {
 size_t WorldTestAccess::Count(World& world, Layer layer) { return LayerOf(world, layer).size(); }
 
 namespace worldtest {
+
+NiTriShapePtr Quad(float x, float y, float z, float half) {
+    NiPoint3* vertices = NiAlloc<NiPoint3>(4);
+    vertices[0] = NiPoint3(x - half, y - half, z);
+    vertices[1] = NiPoint3(x + half, y - half, z);
+    vertices[2] = NiPoint3(x + half, y + half, z);
+    vertices[3] = NiPoint3(x - half, y + half, z);
+    unsigned short* triangles = NiAlloc<unsigned short>(6);
+    const unsigned short list[6] = {0, 1, 2, 0, 2, 3};
+    std::copy(list, list + 6, triangles);
+    NiTriShapePtr quad = new NiTriShape(4, vertices, nullptr, nullptr, nullptr, 0, 2, triangles);
+    quad->GetModelData()->ComputeBound();
+    return quad;
+}
 
 std::string SolidTga(unsigned int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::string file(18, '\0');

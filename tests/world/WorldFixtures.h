@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/PetActorInternal.h"
+#include "platform/engine/scene/NiTriShape.h"
 #include "world/World.h"
 
 enum class Layer { Main, Toggle, Overlay };
@@ -55,6 +56,9 @@ private:
 };
 
 NiSmartPointer(RecordingActor);
+
+// A square of side 2 * half in the plane z, centred on (x, y), facing +z, with no properties.
+NiTriShapePtr Quad(float x, float y, float z, float half);
 
 // An uncompressed 32-bit TGA file, side x side texels of one colour.
 std::string SolidTga(unsigned int side, uint8_t r, uint8_t g, uint8_t b, uint8_t a);

@@ -34,17 +34,7 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 // A square of one emissive colour in the plane z, centred on (x, y), facing +z; the world's main light
 // leaves it as it is.
 NiTriShapePtr GroundQuad(float x, float y, float z, float half, uint32_t argb) {
-    NiPoint3* vertices = NiAlloc<NiPoint3>(4);
-    vertices[0] = NiPoint3(x - half, y - half, z);
-    vertices[1] = NiPoint3(x + half, y - half, z);
-    vertices[2] = NiPoint3(x + half, y + half, z);
-    vertices[3] = NiPoint3(x - half, y + half, z);
-    unsigned short* triangles = NiAlloc<unsigned short>(6);
-    const unsigned short list[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i)
-        triangles[i] = list[i];
-    NiTriShapePtr quad = new NiTriShape(4, vertices, nullptr, nullptr, nullptr, 0, 2, triangles);
-    quad->GetModelData()->ComputeBound();
+    NiTriShapePtr quad = worldtest::Quad(x, y, z, half);
     NiMaterialProperty* material = new NiMaterialProperty;
     material->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
     material->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
