@@ -2,6 +2,9 @@
 
 #include "platform/win/HostPath.h"
 
+#include "platform/win/CallRecorder.h"
+#include "platform/win/WinTestHooks.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,6 +13,11 @@
 namespace {
 
 bool HasWildcard(const char* path) { return std::strpbrk(path, "*?") != nullptr; }
+
+petwin::CallRecorder<WinTest::FileOpenCall>& Opens() {
+    static auto* recorder = new petwin::CallRecorder<WinTest::FileOpenCall>;
+    return *recorder;
+}
 
 }  // namespace
 
@@ -47,6 +55,7 @@ FILE* HostFileOpen(const char* windowsPath, const char* mode) {
         errno = EACCES;
         return nullptr;
     }
+    Opens().Add(WinTest::FileOpenCall{windowsPath, host, mode});
     return file;
 }
 
@@ -62,3 +71,13 @@ bool HostFileStat(const char* windowsPath, HostFileInfo& info) {
     info.modifiedSeconds = st.st_mtim.tv_sec;
     return true;
 }
+
+namespace WinTest {
+
+void RecordFileOpens(bool on) { Opens().SetRecording(on); }
+
+std::vector<FileOpenCall> RecordedFileOpens() { return Opens().Calls(); }
+
+void ClearRecordedFileOpens() { Opens().Clear(); }
+
+}  // namespace WinTest

@@ -87,6 +87,19 @@ struct MessageBoxCall {
 PETWIN_API std::vector<MessageBoxCall> RecordedMessageBoxes();
 PETWIN_API void ClearRecordedMessageBoxes();
 
+// ---- File-open recorder ------------------------------------------------------------------------------
+
+struct FileOpenCall {
+    std::string windowsPath;
+    std::string hostPath;
+    std::string mode;
+};
+// While recording, every file HostFileOpen opened is kept in order, with the host path it was
+// translated to (off at start). Refused opens are not kept.
+PETWIN_API void RecordFileOpens(bool on);
+PETWIN_API std::vector<FileOpenCall> RecordedFileOpens();
+PETWIN_API void ClearRecordedFileOpens();
+
 // ---- Host windows -------------------------------------------------------------------------------------
 
 // Gives the window a new client rectangle, origin and size ({10, 20, 810, 620}). False for an

@@ -1,8 +1,11 @@
 #include "tests/platform/win/MappedDrive.h"
 
+#include "platform/win/WinTestHooks.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -203,6 +206,30 @@ TEST_F(HostPathTest, RefusesWhatWindowsRefuses) {
         EXPECT_EQ(errno, r.error);
     }
     EXPECT_EQ(folder_.ReadFile("Data/lower.txt"), "lower");
+}
+
+TEST_F(HostPathTest, TheRecorderKeepsTheFilesOpenedWithTheirHostPaths) {
+    FILE* before = HostFileOpen("T:\\Data\\lower.txt", "rb");
+    ASSERT_NE(before, nullptr);
+    std::fclose(before);
+    WinTest::RecordFileOpens(true);
+    for (const char* path : {"T:\\DATA\\SUB\\FILE.TXT", "T:\\Data\\missing.txt", "T:\\Data"}) {
+        if (FILE* file = HostFileOpen(path, "rb"))
+            std::fclose(file);
+    }
+    FILE* made = HostFileOpen("T:\\Data\\New.txt", "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    WinTest::RecordFileOpens(false);
+    const std::vector<WinTest::FileOpenCall> opens = WinTest::RecordedFileOpens();
+    WinTest::ClearRecordedFileOpens();
+    ASSERT_EQ(opens.size(), 2u);
+    EXPECT_EQ(opens[0].windowsPath, "T:\\DATA\\SUB\\FILE.TXT");
+    EXPECT_EQ(opens[0].hostPath, folder_.HostPath("Data/Sub/File.TXT").string());
+    EXPECT_EQ(opens[0].mode, "rb");
+    EXPECT_EQ(opens[1].hostPath, folder_.HostPath("Data/New.txt").string());
+    EXPECT_EQ(opens[1].mode, "w");
+    EXPECT_TRUE(WinTest::RecordedFileOpens().empty());
 }
 
 TEST_F(HostPathTest, StatsThroughTheTranslation) {
