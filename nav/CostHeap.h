@@ -34,7 +34,8 @@ public:
         const size_t position = position_[index];
         return position < entries_.size() && entries_[position].index == index ? position : entries_.size();
     }
-    // The entry at position gets cost (not higher than before) and moves up.
+    // The entry at position gets cost and moves up while its parent costs strictly more; a raised
+    // cost leaves it where it is.
     void Lower(size_t position, float cost) { SiftUp(position, {cost, entries_[position].index}); }
     // Removes and returns the cheapest entry. The list must not be empty.
     Entry Pop() {

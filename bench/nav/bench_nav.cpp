@@ -12,7 +12,6 @@
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <malloc.h>
 
@@ -34,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/nav/DetourMesh.h"
 #include "nav/NavMesh.h"
 #include "nav/PathModel.h"
 #include "nav/PathQueries.h"
@@ -91,13 +91,14 @@ void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
 
 namespace {
 
+using navbench::Detour;
+using navbench::ToDetour;
+
 size_t g_pairCount = 10000;  // --pairs=N runs fewer
 constexpr int kRounds = 3;
 constexpr int kQuads = 230;
 constexpr float kQuadSize = 64.0f;
 constexpr int kTilesPerSide = 2;  // a Detour tile indexes at most 65535 vertices and polygons
-constexpr float kDetourCell = 1.0f;
-constexpr float kDetourHeightCell = 0.01f;
 constexpr int kMaxDetourPolys = 4096;
 constexpr int kMaxStraight = 32;
 constexpr int kSearchBudget = static_cast<int>(NavMesh::kMaxPops);
@@ -117,158 +118,14 @@ size_t StatusKb(const char* key) {
 // Starts a new peak of resident memory at the present size.
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// Detour works y-up: world (x, y, z) is Detour (x, z, y).
-void ToDetour(const NiPoint3& p, float* out) {
-    out[0] = p.x;
-    out[1] = p.z;
-    out[2] = p.y;
-}
-
-struct Detour {
-    ~Detour() {
-        dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(mesh);
-    }
-    dtNavMesh* mesh = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    dtQueryFilter filter;
-};
-
-// One tile of quads [c0, c0 + n) x [r0, r0 + n) as Detour polygons, one per triangle. Edges on the
-// tile's border are portals to the neighbouring tile.
-bool AddDetourTile(Detour& d, const navtest::HeightField& field, int tx, int ty, int n, float minHeight,
-                   float maxHeight) {
-    const int c0 = tx * n, r0 = ty * n;
-    std::map<std::pair<int, int>, unsigned short> vertexIndex;
-    std::vector<unsigned short> verts, polys;
-    auto vertex = [&](int c, int r) {
-        const auto key = std::make_pair(c, r);
-        auto it = vertexIndex.find(key);
-        if (it != vertexIndex.end())
-            return it->second;
-        const NiPoint3 p = field.Vertex(c, r);
-        const auto index = static_cast<unsigned short>(verts.size() / 3);
-        verts.push_back(static_cast<unsigned short>(std::lround((p.x - field.X(c0)) / kDetourCell)));
-        verts.push_back(static_cast<unsigned short>(std::lround((p.z - minHeight) / kDetourHeightCell)));
-        verts.push_back(static_cast<unsigned short>(std::lround((p.y - field.Y(r0)) / kDetourCell)));
-        vertexIndex.emplace(key, index);
-        return index;
-    };
-
-    // Each triangle as corner (column, row) pairs. The terrain's triangles run counter-clockwise
-    // seen from world z; Detour's axes (x, height, world y) mirror that, so the order is reversed.
-    struct Corner {
-        int c, r;
-    };
-    std::vector<std::array<Corner, 3>> triangles;
-    for (int r = r0; r < r0 + n; ++r) {
-        for (int c = c0; c < c0 + n; ++c) {
-            if (field.hole(c, r))
-                continue;
-            triangles.push_back({Corner{c, r}, Corner{c + 1, r + 1}, Corner{c + 1, r}});
-            triangles.push_back({Corner{c, r}, Corner{c, r + 1}, Corner{c + 1, r + 1}});
-        }
-    }
-    std::map<std::pair<int, int>, std::pair<size_t, int>> edges;  // (vertex, vertex) -> (polygon, edge)
-    for (const auto& t : triangles) {
-        const size_t p = polys.size() / 6;
-        for (int j = 0; j < 3; ++j)
-            polys.push_back(vertex(t[j].c, t[j].r));
-        for (int j = 0; j < 3; ++j)
-            polys.push_back(0xffff);
-        for (int j = 0; j < 3; ++j) {
-            const unsigned short a = polys[p * 6 + j], b = polys[p * 6 + (j + 1) % 3];
-            auto other = edges.find({b, a});
-            if (other != edges.end()) {
-                polys[p * 6 + 3 + j] = static_cast<unsigned short>(other->second.first);
-                polys[other->second.first * 6 + 3 + other->second.second] = static_cast<unsigned short>(p);
-            } else {
-                edges[{a, b}] = {p, j};
-            }
-        }
-    }
-    // Unmatched edges along the tile's sides become portals (0 x-, 1 z+, 2 x+, 3 z-).
-    for (size_t p = 0; p < triangles.size(); ++p) {
-        for (int j = 0; j < 3; ++j) {
-            if (polys[p * 6 + 3 + j] != 0xffff)
-                continue;
-            const Corner a = triangles[p][j], b = triangles[p][(j + 1) % 3];
-            if (a.c == c0 && b.c == c0)
-                polys[p * 6 + 3 + j] = 0x8000 | 0;
-            else if (a.r == r0 + n && b.r == r0 + n)
-                polys[p * 6 + 3 + j] = 0x8000 | 1;
-            else if (a.c == c0 + n && b.c == c0 + n)
-                polys[p * 6 + 3 + j] = 0x8000 | 2;
-            else if (a.r == r0 && b.r == r0)
-                polys[p * 6 + 3 + j] = 0x8000 | 3;
-        }
-    }
-    if (triangles.empty())
-        return true;
-
-    std::vector<unsigned short> flags(triangles.size(), 1);
-    std::vector<unsigned char> areas(triangles.size(), 0);
-    dtNavMeshCreateParams params{};
-    params.verts = verts.data();
-    params.vertCount = static_cast<int>(verts.size() / 3);
-    params.polys = polys.data();
-    params.polyFlags = flags.data();
-    params.polyAreas = areas.data();
-    params.polyCount = static_cast<int>(triangles.size());
-    params.nvp = 3;
-    params.tileX = tx;
-    params.tileY = ty;
-    params.bmin[0] = field.X(c0);
-    params.bmin[1] = minHeight;
-    params.bmin[2] = field.Y(r0);
-    params.bmax[0] = field.X(c0 + n);
-    params.bmax[1] = maxHeight;
-    params.bmax[2] = field.Y(r0 + n);
-    params.walkableHeight = 2.0f;
-    params.walkableRadius = 0.0f;
-    params.walkableClimb = 1.0f;
-    params.cs = kDetourCell;
-    params.ch = kDetourHeightCell;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size))
-        return false;
-    return dtStatusSucceed(d.mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr));
-}
-
-// Detour's mesh over the triangles; meshBytes receives what the mesh and its tiles keep, the query
-// (made afterwards) not included.
+// Detour's mesh over the triangles in 2 x 2 tiles and its query; meshBytes receives what the mesh
+// and its tiles keep, the query (made afterwards) not included.
 std::unique_ptr<Detour> BuildDetour(const navtest::HeightField& field, const std::vector<navtest::Triangle>& triangles,
                                     size_t& meshBytes) {
     const size_t before = g_liveBytes;
-    float minHeight = 1e30f, maxHeight = -1e30f;
-    for (const navtest::Triangle& t : triangles) {
-        for (const NiPoint3& p : {t.a, t.b, t.c}) {
-            minHeight = std::fmin(minHeight, p.z);
-            maxHeight = std::fmax(maxHeight, p.z);
-        }
-    }
-    auto d = std::make_unique<Detour>();
-    const int n = field.columns / kTilesPerSide;
-    dtNavMeshParams params{};
-    params.orig[0] = field.X(0);
-    params.orig[1] = minHeight;
-    params.orig[2] = field.Y(0);
-    params.tileWidth = static_cast<float>(n) * field.size;
-    params.tileHeight = params.tileWidth;
-    params.maxTiles = kTilesPerSide * kTilesPerSide;
-    params.maxPolys = 1 << 16;
-    d->mesh = dtAllocNavMesh();
-    if (!d->mesh || dtStatusFailed(d->mesh->init(&params)))
-        return nullptr;
-    for (int ty = 0; ty < kTilesPerSide; ++ty)
-        for (int tx = 0; tx < kTilesPerSide; ++tx)
-            if (!AddDetourTile(*d, field, tx, ty, n, minHeight, maxHeight))
-                return nullptr;
+    std::unique_ptr<Detour> d = navbench::BuildDetourMesh(field, triangles, field.columns / kTilesPerSide);
     meshBytes = g_liveBytes - before;
-    d->query = dtAllocNavMeshQuery();
-    if (!d->query || dtStatusFailed(d->query->init(d->mesh, 65535)))
+    if (!d || !navbench::InitDetourQuery(*d, 65535))
         return nullptr;
     return d;
 }
