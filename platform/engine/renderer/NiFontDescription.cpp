@@ -16,13 +16,13 @@ constexpr size_t kMaxFileBytes = size_t(4096) * 4096 + size_t(65536) * kGlyphRec
 // Reads little-endian fields from a byte range, remembering the first short read.
 class ByteReader {
 public:
-    ByteReader(const uint8_t* bytes, size_t size) : at_(bytes), left_(size) {}
+    ByteReader(const uint8_t* bytes, size_t size) : m_pucAt(bytes), m_uiLeft(size) {}
     bool Take(void* out, size_t n) {
-        if (!ok_ || n > left_)
-            return ok_ = false;
-        std::memcpy(out, at_, n);
-        at_ += n;
-        left_ -= n;
+        if (!m_bOk || n > m_uiLeft)
+            return m_bOk = false;
+        std::memcpy(out, m_pucAt, n);
+        m_pucAt += n;
+        m_uiLeft -= n;
         return true;
     }
     uint32_t U32() {
@@ -37,13 +37,13 @@ public:
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     int16_t I16() { return static_cast<int16_t>(U16()); }
-    size_t Left() const { return left_; }
-    bool Ok() const { return ok_; }
+    size_t Left() const { return m_uiLeft; }
+    bool Ok() const { return m_bOk; }
 
 private:
-    const uint8_t* at_;
-    size_t left_;
-    bool ok_ = true;
+    const uint8_t* m_pucAt;
+    size_t m_uiLeft;
+    bool m_bOk = true;
 };
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
