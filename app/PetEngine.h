@@ -10,4 +10,5 @@
 #include "app/core/IScreenTexture.h"
 #include "app/core/IUIRenderer.h"
 #include "app/core/IWorld.h"
+#include "app/core/PetActor.h"
 #include "app/core/SharedRecords.h"

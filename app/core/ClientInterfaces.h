@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "app/core/SharedRecords.h"
+
 // Names the client-side object an animated actor is bound to.
 struct ActorKey {
     uint32_t id;
@@ -14,6 +16,18 @@ struct ActorKey {
 };
 
 static_assert(sizeof(ActorKey) == 8);
+
+// The walk an animated actor is on, as PetActor::GetWalkPathInfo fills it in the caller's memory:
+// the first and the last point, then count points [at most 32], each with its navigation cell.
+struct WalkPathInfo {
+    static constexpr int32_t kMaxPoints = 32;
+    WayPoint first;
+    WayPoint last;
+    int32_t count;
+    WayPoint points[kMaxPoints];
+};
+
+static_assert(sizeof(WalkPathInfo) == 16 + 16 + 4 + 16 * 32);
 
 // Hands out the client's interfaces by name.
 class IServiceInterfaceManager {

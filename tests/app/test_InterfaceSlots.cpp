@@ -313,4 +313,93 @@ TEST(ScreenTextureInterface, OperationsFollowTheDestructorInSlotOrder) {
     EXPECT_EQ(SlotOf(&IScreenTexture::IsVisible), 5);
 }
 
+TEST(ActorInterface, OperationsFollowTheDestructorInSlotOrder) {
+    const Slot slots[] = {
+        {SlotOf(&PetActor::SetPosition), 1},
+        {SlotOf(&PetActor::SetPositionXYZ), 2},
+        {SlotOf(&PetActor::GetPosition), 3},
+        {SlotOf(&PetActor::RotateEuler), 4},
+        {SlotOf(&PetActor::LookTo), 5},
+        {SlotOf(&PetActor::GetRotation), 6},
+        {SlotOf(&PetActor::SetRotation), 7},
+        {SlotOf(&PetActor::SetYawDegrees), 8},
+        {SlotOf(&PetActor::GetScale), 9},
+        {SlotOf(&PetActor::SetScale), 10},
+        {SlotOf(&PetActor::PickRay), 11},
+        {SlotOf(&PetActor::SetModel), 12},
+        {SlotOf(&PetActor::SetModelAsync), 13},
+        {SlotOf(&PetActor::DistanceTo), 14},
+        {SlotOf(&PetActor::PlayDefaultAnimation), 15},
+        {SlotOf(&PetActor::StopAnimations), 16},
+        {SlotOf(&PetActor::SetDeferDraw), 17},
+        {SlotOf(&PetActor::PlayAnimationByID), 18},
+        {SlotOf(&PetActor::SetCaption), 19},
+        {SlotOf(&PetActor::ShowCaption), 20},
+        {SlotOf(&PetActor::SetSubCaption), 21},
+        {SlotOf(&PetActor::ShowSubCaption), 22},
+        {SlotOf(&PetActor::SetMoveSpeed), 23},
+        {SlotOf(&PetActor::GetMoveSpeed), 24},
+        {SlotOf(&PetActor::SetNotifyArrival), 25},
+        {SlotOf(&PetActor::SetUserWord), 26},
+        {SlotOf(&PetActor::SetShadowVisible), 27},
+        {SlotOf(&PetActor::AddSkinItem), 28},
+        {SlotOf(&PetActor::SetDebugLines), 29},
+        {SlotOf(&PetActor::SetNamedLines), 30},
+        {SlotOf(&PetActor::AddAdornment), 31},
+        {SlotOf(&PetActor::RemoveAdornmentFrom), 32},
+        {SlotOf(&PetActor::RemoveAdornment), 33},
+        {SlotOf(&PetActor::ShowChild), 34},
+        {SlotOf(&PetActor::SetMergedTexture), 35},
+        {SlotOf(&PetActor::SetTexture), 36},
+        {SlotOf(&PetActor::SetTextureAsync), 37},
+        {SlotOf(&PetActor::WalkToScreenPoint), 38},
+        {SlotOf(&PetActor::DefaultGenPath2), 39},
+        {SlotOf(&PetActor::LongWalkTo), 40},
+        {SlotOf(&PetActor::ClearLongPath), 41},
+        {SlotOf(&PetActor::CatchUpWalk), 42},
+        {SlotOf(&PetActor::IsWalking), 43},
+        {SlotOf(&PetActor::StopWalking), 44},
+        {SlotOf(&PetActor::Teleport), 45},
+        {SlotOf(&PetActor::GetFacing), 46},
+        {SlotOf(&PetActor::GetWalkPathInfo), 47},
+        {SlotOf(&PetActor::InitializeTrailEffect), 48},
+        {SlotOf(&PetActor::SetTagType), 49},
+        {SlotOf(&PetActor::GetTagType), 50},
+        {SlotOf(&PetActor::SetTagId), 51},
+        {SlotOf(&PetActor::GetTagId), 52},
+        {SlotOf(&PetActor::SetTagParam), 53},
+        {SlotOf(&PetActor::GetTagParam), 54},
+        {SlotOf(&PetActor::SetTypeId), 55},
+        {SlotOf(&PetActor::GetTypeId), 56},
+        {SlotOf(&PetActor::GetAnimTime), 57},
+        {SlotOf(&PetActor::SetAnimTime), 58},
+        {SlotOf(&PetActor::BindHostObject), 59},
+        {SlotOf(&PetActor::UnbindHostObject), 60},
+        {SlotOf(&PetActor::SetHighlight), 61},
+        {SlotOf(&PetActor::EnableAlphaBlend), 62},
+        {SlotOf(&PetActor::SetWireframe), 63},
+        {SlotOf(&PetActor::SetHidden), 64},
+        {SlotOf(&PetActor::IsHidden), 65},
+        {SlotOf(&PetActor::HasTorsoAnchor), 66},
+        {SlotOf(&PetActor::GetTorsoAnchor), 67},
+        {SlotOf(&PetActor::ProjectToGround), 68},
+        {SlotOf(&PetActor::IsReady), 69},
+        {SlotOf(&PetActor::GetBound), 70},
+        {SlotOf(&PetActor::Show), 71},
+        {SlotOf(&PetActor::Update), 72},
+    };
+    ExpectAfterTheDestructor(slots);
+}
+
+// The record GetWalkPathInfo fills in the client's memory.
+TEST(ActorInterface, WalkPathInfoKeepsItsLayout) {
+    EXPECT_EQ(offsetof(WalkPathInfo, first), 0u);
+    EXPECT_EQ(offsetof(WalkPathInfo, first.cell), 12u);
+    EXPECT_EQ(offsetof(WalkPathInfo, last), 16u);
+    EXPECT_EQ(offsetof(WalkPathInfo, last.cell), 28u);
+    EXPECT_EQ(offsetof(WalkPathInfo, count), 32u);
+    EXPECT_EQ(offsetof(WalkPathInfo, points), 36u);
+    EXPECT_EQ(sizeof(WalkPathInfo), 36u + 16u * 32u);
+}
+
 }  // namespace
