@@ -28,8 +28,6 @@ void Camera::RenderNavMesh(IWorld*) {}
 
 void Camera::ShowNavCellIds(IWorld*) {}
 
-PickRay Camera::GetPickRay(int32_t, int32_t, uint32_t, uint32_t) { return {}; }
-
 NiPoint3 Camera::ProjectRayOnLine(const NiPoint3*, const NiPoint3*, const PickRay*) { return NiPoint3::ZERO; }
 
 NiPoint3 Camera::ProjectRayOnPlane(const NiPoint3*, const NiPoint3*, const PickRay*) { return NiPoint3::ZERO; }
