@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/ActorWorld.h"
 #include "actors/PetActorInternal.h"
 #include "app/core/IWorld.h"
 #include "nav/LongPathGrid.h"
@@ -42,7 +43,7 @@
 
 class IUIRenderer;
 
-class World : public IWorld, public NiObject, public PathModelSource {
+class World : public IWorld, public NiObject, public PathModelSource, public ActorWorld {
     NiDeclareRTTI;
 
 public:
@@ -139,10 +140,10 @@ public:
     // built from it alone; without one the path model stays.
     void SetupTerrain();
     // Shared by the world's picks and the actors' own.
-    NiPick& GetPicker() { return picker_; }
+    NiPick& GetPicker() override { return picker_; }
     PathModel* GetPathModel() override;
     // Made and built over this world on the first call; never rebuilt.
-    LongPathGrid* GetLongPathGrid();
+    LongPathGrid* GetLongPathGrid() override;
     // After the renderer reset its device: the main layer's actors, then the toggle layer's, each in
     // name order. Overlay actors, the sky and the level models are not told.
     void OnDeviceReset();
@@ -160,12 +161,12 @@ public:
     void DrawLayerTextures();
     // Queues an object to be culled and drawn after the scene by this frame's Render (a reference is
     // held until then). False while the deferred objects are being drawn, and for null.
-    bool DeferDraw(NiAVObject* object);
+    bool DeferDraw(NiAVObject* object) override;
     // Queues text centred on the window pixel where the point (three floats) shows with the current
     // camera, in the window's size. False before the first Render and for a point behind the camera;
     // points beside the view are kept.
-    bool AddScreenText(const float* point, const char* text, uint32_t colour);
-    void AddScreenTextShadowed(const float* point, const char* text, uint32_t colour, uint32_t shadowColour);
+    bool AddScreenText(const float* point, const char* text, uint32_t colour) override;
+    void AddScreenTextShadowed(const float* point, const char* text, uint32_t colour, uint32_t shadowColour) override;
 
     // Read access for the draw passes and for inspection.
     Camera* GetCurrentCamera() const { return currentCamera_; }
