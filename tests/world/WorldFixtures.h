@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/PetActorInternal.h"
+#include "actors/NifActor.h"
 #include "platform/engine/scene/NiTriShape.h"
 #include "world/World.h"
 
@@ -31,7 +31,7 @@ namespace worldtest {
 
 // An actor that appends "tick <name>" and "reset <name>" to a shared log, runs an optional step in its
 // tick, and counts its own destruction.
-class RecordingActor : public PetActorInternal {
+class RecordingActor : public NifActor {
 public:
     RecordingActor(std::vector<std::string>* log, int* destroyed = nullptr) : log_(log), destroyed_(destroyed) {}
     ~RecordingActor() override {
