@@ -3,6 +3,7 @@
 #include "platform/win/HostWindow.h"
 #include "platform/win/WinTestHooks.h"
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -17,6 +18,9 @@ struct HWND__ {
     int frameWidth = 0;
     int frameHeight = 0;
     std::vector<uint32_t> frame;
+    std::deque<HostEvent> events;
+    void (*eventSource)(void*) = nullptr;
+    void* eventSourceData = nullptr;
 };
 
 namespace {
@@ -134,6 +138,55 @@ bool ReadWindowFrame(HWND window, std::vector<uint32_t>& argb, int& width, int& 
     argb = record->frame;
     width = record->frameWidth;
     height = record->frameHeight;
+    return true;
+}
+
+bool PollHostWindowEvent(HWND window, HostEvent& event) {
+    WindowTable& table = Table();
+    void (*source)(void*) = nullptr;
+    void* data = nullptr;
+    {
+        std::lock_guard lock(table.mutex);
+        HWND__* record = Find(table, window);
+        if (!record)
+            return false;
+        source = record->eventSource;
+        data = record->eventSourceData;
+    }
+    // Outside the lock: the source posts through PostHostWindowEvent.
+    if (source)
+        source(data);
+    std::lock_guard lock(table.mutex);
+    HWND__* record = Find(table, window);
+    if (!record || record->events.empty())
+        return false;
+    event = record->events.front();
+    record->events.pop_front();
+    return true;
+}
+
+bool PostHostWindowEvent(HWND window, const HostEvent& event) {
+    if (event.type == HostEventType::Resize && (event.width < 0 || event.height < 0))
+        return false;
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    HWND__* record = Find(table, window);
+    if (!record)
+        return false;
+    if (event.type == HostEventType::Resize)
+        record->client = {0, 0, event.width, event.height};
+    record->events.push_back(event);
+    return true;
+}
+
+bool SetHostWindowEventSource(HWND window, void (*source)(void* data), void* data) {
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    HWND__* record = Find(table, window);
+    if (!record)
+        return false;
+    record->eventSource = source;
+    record->eventSourceData = source ? data : nullptr;
     return true;
 }
 
