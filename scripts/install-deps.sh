@@ -11,7 +11,7 @@ PACKAGES=(
   libtinyxml-dev
   libfreetype-dev libfontconfig-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
-  libx11-dev
+  libx11-dev libxtst-dev xvfb
   libstb-dev
   fonts-dejavu-core fonts-wqy-microhei
   librecast-dev

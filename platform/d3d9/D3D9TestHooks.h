@@ -77,4 +77,18 @@ bool ReadSurface(IDirect3DSurface9* surface, std::vector<uint32_t>& pixels, UINT
 // A texture level as the device samples it (DXT decoded, 16-bit formats widened).
 bool ReadTextureLevel(IDirect3DTexture9* texture, UINT level, std::vector<uint32_t>& pixels, UINT& width, UINT& height);
 
+// ---- The X11 window of a visible host window, when a display exists -----------------------------
+// What a user and a window manager do to the window, through the X server: input through its test
+// extension, a new size, a request to close.
+
+bool HasX11Window(HWND window);
+// The window's pixels as the X server holds them: 0xFFRRGGBB, rows top to bottom.
+bool ReadX11WindowPixels(HWND window, std::vector<uint32_t>& pixels, int& width, int& height);
+// A click of button 1 to 3 at a client point; buttons 4 and 5 are the wheel's two directions.
+bool ClickX11Window(HWND window, int x, int y, int button);
+// A key, by its virtual-key code (WinUser.h), pressed and released.
+bool PressX11WindowKey(HWND window, uint32_t virtualKey);
+bool ResizeX11Window(HWND window, int width, int height);
+bool CloseX11Window(HWND window);
+
 }  // namespace d3d9test

@@ -109,7 +109,7 @@ HRESULT Device::MakeSwapChain(const D3DPRESENT_PARAMETERS& pp) {
     dirtyStages_ = dirtySamplers_ = 0xFF;
     arraysFvf_ = 0xFFFFFFFFu;
     if (!x11Window_ && IsHostWindowVisible(window_)) {
-        x11Window_ = EglX11Window::Create(GetHostWindowTitle(window_));
+        x11Window_ = EglX11Window::Create(window_);
     }
     return D3D_OK;
 }
