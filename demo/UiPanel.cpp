@@ -1,0 +1,62 @@
+#include "UiPanel.h"
+
+#include "GbkText.h"
+#include "app/PetEngine.h"
+#include "tools/makedata/SampleDataNames.h"
+
+namespace petview {
+
+namespace {
+
+constexpr const char* kChineseFont = "chinese";
+constexpr const char* kLatinFont = "latin";
+// The UI renderer's text flags for left and top aligned.
+constexpr uint8_t kTopLeft = 0x0A;
+
+}  // namespace
+
+bool UiPanel::Init(IApp& app, int32_t width, int32_t height) {
+    ICanvas* canvas = app.GetCanvas();
+    ui_ = canvas ? canvas->GetUIRenderer() : nullptr;
+    if (!ui_)
+        return false;
+    // The fonts under the data path's "font\\" folder, as the canvas names them.
+    const std::string fonts = std::string(app.GetDataPath()) + "font\\";
+    ui_->AddFont(kChineseFont, (fonts + sampledata::kChineseFontFile).c_str(), 16, false, false, true, false, false);
+    ui_->AddFont(kLatinFont, (fonts + sampledata::kLatinFontFile).c_str(), 14, false, false, false, false, false);
+    panel_ = ui_->LoadTexture((std::string(sampledata::kDataPath) + sampledata::kPanelTexture).c_str());
+    title_ = ToGbk(sampledata::kPanelTitle);
+    Resize(width, height);
+    return true;
+}
+
+void UiPanel::Resize(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+}
+
+void UiPanel::Draw(const std::vector<std::string>& lines) {
+    if (!ui_)
+        return;
+    ui_->BeginFrame();
+    const int32_t left = 12, top = 12, panelWidth = 300, panelHeight = 40 + 18 * static_cast<int32_t>(lines.size());
+    if (panel_ >= 0)
+        ui_->DrawTexture(panel_, top, left, panelHeight, panelWidth);
+    else
+        ui_->DrawRect(top, left, panelHeight, panelWidth, 0xC0202840, true);
+    ui_->SetCurrentFont(kChineseFont);
+    ui_->SetTextColor(0xFFFFE080);
+    RECT title{left + 12, top + 8, left + panelWidth - 12, top + 32};
+    ui_->DrawText(title_.c_str(), &title, nullptr, kTopLeft);
+    ui_->SetCurrentFont(kLatinFont);
+    ui_->SetTextColor(0xFFFFFFFF);
+    int32_t y = top + 34;
+    for (const std::string& line : lines) {
+        RECT rect{left + 12, y, left + panelWidth - 8, y + 18};
+        ui_->DrawText(line.c_str(), &rect, nullptr, kTopLeft);
+        y += 18;
+    }
+    ui_->EndFrame();
+}
+
+}  // namespace petview
