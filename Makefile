@@ -57,8 +57,14 @@ bench: build
 	@for b in $$(find $(BUILD)/bench -maxdepth 3 -type f -name 'bench_*' -perm -u+x 2>/dev/null | sort); do \
 		echo "== $$b"; $$b || exit 1; done
 
+# petview on the sample data: built on its own against an installed copy of the library, run in a
+# window when a display exists, else headless; it says where its screenshots are.
 demo: build
-	@if [ -x $(BUILD)/demo/petview ]; then $(BUILD)/demo/petview; else echo "petview is not built yet"; fi
+	@cmake --install $(BUILD) --prefix $(abspath $(BUILD))/sdk >/dev/null
+	@cmake -S demo -B $(BUILD)/petview -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=$(abspath $(BUILD))/sdk >/dev/null
+	@cmake --build $(BUILD)/petview -j $(JOBS) >/dev/null
+	@$(BUILD)/tools/makedata/makedata $(BUILD)/demo-data
+	@$(BUILD)/petview/petview --data $(BUILD)/demo-data --out $(abspath $(BUILD))/demo-shots
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ)
