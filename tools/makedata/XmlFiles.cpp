@@ -28,8 +28,11 @@ std::string Number(float value) {
 
 std::string Numbers(std::initializer_list<float> values) {
     std::string text;
-    for (float value : values)
-        text += (text.empty() ? "" : " ") + Number(value);
+    for (float value : values) {
+        if (!text.empty())
+            text += ' ';
+        text += Number(value);
+    }
     return text;
 }
 
