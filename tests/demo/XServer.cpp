@@ -51,7 +51,8 @@ XServer::XServer(int width, int height) {
     close(fds[0]);
     if (number.empty() || number.find('\n') == std::string::npos)
         return;
-    display_ = ":" + number.substr(0, number.find('\n'));
+    display_ = number.substr(0, number.find('\n'));
+    display_.insert(display_.begin(), ':');
     setenv("DISPLAY", display_.c_str(), 1);
 }
 
