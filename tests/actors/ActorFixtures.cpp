@@ -165,24 +165,31 @@ void ActorTest::WriteStatic(const std::string& name, const StaticModel& model) {
     ASSERT_TRUE(restest::SaveNif(At(name), {MakeStaticModel(model)}));
 }
 
-void ActorTest::WritePet() {
-    ASSERT_TRUE(restest::SaveNif(At("pet\\pet.nif"), {MakePetModel()}));
-    ASSERT_TRUE(WriteKf(At("pet\\idle.kf"),
-                        {Sequence("idle", "Bip01", KfFormat::CYCLE_LOOP, {},
-                                  {{0.0f, NiQuaternion::IDENTITY}, {1.0f, NiQuaternion(0.5f, NiPoint3::UNIT_Z)}})}));
-    ASSERT_TRUE(
-        WriteKf(At("pet\\moves.kf"), {Sequence("walk", "Bip01 Spine", KfFormat::CYCLE_LOOP,
-                                               {{0.0f, kSpineBind}, {1.0f, kSpineBind + NiPoint3(0.0f, 0.0f, 10.0f)}}),
-                                      Sequence("reach", "Bip01 Spine", KfFormat::CYCLE_CLAMP,
-                                               {{0.0f, kSpineBind + NiPoint3(0.0f, 200.0f, 0.0f)},
-                                                {1.0f, kSpineBind + NiPoint3(0.0f, 200.0f, 0.0f)}})}));
-    using restest::SaveKfm;
-    ASSERT_TRUE(SaveKfm(At("pet\\pet.kfm"), "pet.nif",
-                        {{kIdle, "idle.kf", 0}, {kWalk, "moves.kf", 0}, {kReach, "moves.kf", 1}}));
-    ASSERT_TRUE(SaveKfm(At("pet\\empty.kfm"), "pet.nif", {}));
-    ASSERT_TRUE(SaveKfm(At("pet\\nomodel.kfm"), "none.nif", {{kIdle, "idle.kf", 0}}));
-    ASSERT_TRUE(SaveKfm(At("pet\\lost.kfm"), "pet.nif", {{kIdle, "idle.kf", 0}, {kWalk, "gone.kf", 0}}));
+void WritePetFiles(const pettest::TempDataFolder& folder, const std::string& prefix) {
+    // Straight to disk, whatever file hooks a running application has installed.
+    restest::WithDiskFiles([&] {
+        folder.MakeFolder(prefix);
+        const auto At = [&](const char* name) { return folder.WindowsPath(prefix + name); };
+        ASSERT_TRUE(restest::SaveNif(At("pet.nif"), {MakePetModel()}));
+        ASSERT_TRUE(WriteKf(
+            At("idle.kf"), {Sequence("idle", "Bip01", KfFormat::CYCLE_LOOP, {},
+                                     {{0.0f, NiQuaternion::IDENTITY}, {1.0f, NiQuaternion(0.5f, NiPoint3::UNIT_Z)}})}));
+        ASSERT_TRUE(
+            WriteKf(At("moves.kf"), {Sequence("walk", "Bip01 Spine", KfFormat::CYCLE_LOOP,
+                                              {{0.0f, kSpineBind}, {1.0f, kSpineBind + NiPoint3(0.0f, 0.0f, 10.0f)}}),
+                                     Sequence("reach", "Bip01 Spine", KfFormat::CYCLE_CLAMP,
+                                              {{0.0f, kSpineBind + NiPoint3(0.0f, 200.0f, 0.0f)},
+                                               {1.0f, kSpineBind + NiPoint3(0.0f, 200.0f, 0.0f)}})}));
+        using restest::SaveKfm;
+        ASSERT_TRUE(SaveKfm(At("pet.kfm"), "pet.nif",
+                            {{kIdle, "idle.kf", 0}, {kWalk, "moves.kf", 0}, {kReach, "moves.kf", 1}}));
+        ASSERT_TRUE(SaveKfm(At("empty.kfm"), "pet.nif", {}));
+        ASSERT_TRUE(SaveKfm(At("nomodel.kfm"), "none.nif", {{kIdle, "idle.kf", 0}}));
+        ASSERT_TRUE(SaveKfm(At("lost.kfm"), "pet.nif", {{kIdle, "idle.kf", 0}, {kWalk, "gone.kf", 0}}));
+    });
 }
+
+void ActorTest::WritePet() { WritePetFiles(folder_, "pet\\"); }
 
 bool ActorTest::Pump(const std::function<bool()>& done) {
     for (int i = 0; i < 10000; ++i) {

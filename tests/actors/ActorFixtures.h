@@ -48,6 +48,12 @@ NiNodePtr MakeStaticModel(const StaticModel& model);
 // 2 x half skinned to "Bip01 Spine", in the plane z = 0 around the actor.
 NiNodePtr MakePetModel(float half = 30.0f, uint32_t argb = 0xFF0000FF, bool emissive = true);
 
+// Writes the pet's files into the folder under the prefix ("pet\\" for "pet\\pet.nif"): the model,
+// its KF files and the descriptions "pet.kfm" (idle 0, walk 5, reach 6), "empty.kfm" (no
+// sequences), "nomodel.kfm" (its model file missing) and "lost.kfm" (sequence 5 in a KF file that
+// is missing).
+void WritePetFiles(const pettest::TempDataFolder& folder, const std::string& prefix);
+
 class ActorTest : public restest::LoadingLibrary {
 protected:
     void SetUp() override;
@@ -57,9 +63,7 @@ protected:
     std::string At(const std::string& relative) const { return folder_.WindowsPath(relative); }
     // Writes a static model as name (a NIF file under the folder).
     void WriteStatic(const std::string& name, const StaticModel& model = {});
-    // Writes "pet\\pet.nif", its KF files and the descriptions "pet\\pet.kfm" (idle 0, walk 5,
-    // reach 6), "pet\\empty.kfm" (no sequences), "pet\\nomodel.kfm" (its model file missing) and
-    // "pet\\lost.kfm" (sequence 5 in a KF file that is missing).
+    // WritePetFiles under "pet\\".
     void WritePet();
 
     // A new actor of the kind, named, living in the test's world.
