@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/GeometryUtil.h"
+#include "app/core/TextUtil.h"
 #include "platform/engine/images/NiSourceTexture.h"
 #include "platform/engine/scene/NiFogProperty.h"
 
@@ -198,6 +199,15 @@ PathModel* World::GetPathModel() {
     if (!pathModel_)
         pathModel_ = new PathModel;
     return pathModel_;
+}
+
+std::string World::DataPath(const char* name) {
+    std::string path;
+    if (AppContext* context = AppContext::Get())
+        context->JoinDataPath(path, name);
+    else
+        JoinToDataPath(path, std::string(), name);
+    return path;
 }
 
 LongPathGrid* World::GetLongPathGrid() {

@@ -183,11 +183,12 @@ public:
     const std::string& GetMessage() const { return message_; }
     float GetMessageTimer() const { return messageTimer_; }
 
+    // A layer's map: byte order of names; lookups by a view make no string.
+    using ActorLayer = std::map<std::string, PetActorInternalPtr, std::less<>>;
+
 private:
     friend class WorldTestAccess;
 
-    // Byte order of names; lookups by a view make no string.
-    using ActorLayer = std::map<std::string, PetActorInternalPtr, std::less<>>;
     // Ordered by object identity; lookups by the raw pointer add no reference.
     struct ByAddress {
         using is_transparent = void;
@@ -216,6 +217,18 @@ private:
     const char* PickChildName(NiNode* target, const PickRay& ray);
     // The ray through a window point seen by the camera named "MainCamera"; false without it.
     bool WindowRay(int32_t x, int32_t y, PickRay& ray);
+    // A new actor named after its layer's key, of this world, in no layer yet.
+    PetActorInternalPtr MakeActor(const char* name, bool animated);
+    bool BelongsHere(const PetActorInternal& actor) const;
+    // The name joined to the application's data path (lower-cased); without an application, the
+    // name alone, lower-cased.
+    static std::string DataPath(const char* name);
+    // The model an NPC description file under the data path names (its root's "kfm" "src", joined
+    // to the data path); false when the file does not load or names none, or the name is empty.
+    static bool ReadNpcModel(const std::string& npcFile, std::string& model);
+    // The animated marker of tags without an NPC model, under the application's data path as the
+    // client gave it.
+    static std::string EditorTagModel();
 
     // Held counted: a text queued outside a render must not project with a destroyed camera.
     CameraPtr currentCamera_;

@@ -1,7 +1,35 @@
 // A world's level models and sky under the world node, the hand-off of a level's "terrain" to a new
 // path model, the scene's bounds and the marker slots.
 
+#include "actors/NifActor.h"
 #include "world/World.h"
+
+void World::LoadModel(const char* file) {
+    if (!file)
+        return;
+    // A passing actor loads the file and starts the controllers it carries; the world node's
+    // update drives them from then on.
+    PetActorInternalPtr loader = new NifActor;
+    loader->SetModel(DataPath(file).c_str());
+    loader->PlayDefaultAnimation();
+    NiAVObjectPtr root = loader->GetAt(0);
+    if (!root)
+        return;
+    root->SetName(file);
+    worldNode_->AttachChild(root);
+    SetupTerrain();
+}
+
+void World::SetSkyModel(const char* file) {
+    if (!file)
+        return;
+    // A former sky lets go of the world's reference but keeps its slot under the world node.
+    sky_ = new NifActor;
+    sky_->SetModel(DataPath(file).c_str());
+    sky_->SetName(file);
+    sky_->SetWorld(this);
+    worldNode_->AttachChild(sky_);
+}
 
 void World::SetupTerrain() {
     NiAVObjectPtr terrain = worldNode_->GetObjectByName("terrain");

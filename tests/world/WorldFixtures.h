@@ -21,6 +21,8 @@ public:
     // Takes the actor of that name out of its layer and its node; nothing when it is not filed.
     static void Unfile(World& world, Layer layer, const char* name);
     static size_t Count(World& world, Layer layer);
+    static PetActor* CurrentActor(World& world) { return world.currentActor_; }
+    static PetActorInternal* Sky(World& world) { return world.sky_; }
 
 private:
     static World::ActorLayer& LayerOf(World& world, Layer layer);
