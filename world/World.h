@@ -220,6 +220,13 @@ private:
     // A new actor named after its layer's key, of this world, in no layer yet.
     PetActorInternalPtr MakeActor(const char* name, bool animated);
     bool BelongsHere(const PetActorInternal& actor) const;
+    // A new actor filed in the layer under the name, hung into the node's first free slot when
+    // attached (the node then updated when asked); none for a null name or one the layer holds.
+    PetActor* FileNewActor(ActorLayer& layer, NiNode* node, bool updateNode, const char* name, bool animated,
+                           bool attach);
+    // The handle's actor, detached from its parent and held; none for null or an actor of another
+    // world.
+    PetActorInternalPtr DetachOwnActor(PetActor* handle);
     // The name joined to the application's data path (lower-cased); without an application, the
     // name alone, lower-cased.
     static std::string DataPath(const char* name);

@@ -28,9 +28,9 @@ void EraseIfHeld(World::ActorLayer& layer, const std::string& name, const PetAct
         layer.erase(it);
 }
 
-void Detach(PetActorInternal& actor) {
-    if (NiNode* parent = actor.GetParent())
-        parent->DetachChild(&actor);
+std::string NameOf(const PetActorInternal& actor) {
+    const char* name = actor.GetName();
+    return name ? name : "";
 }
 
 }  // namespace
@@ -50,33 +50,43 @@ bool World::BelongsHere(const PetActorInternal& actor) const {
     return actor.GetWorld() == static_cast<const ActorWorld*>(this);
 }
 
-PetActor* World::CreateActor(const char* name, bool animated, bool attach, bool subGroup) {
-    if (!name || Find(mainLayer_, name))
+PetActor* World::FileNewActor(ActorLayer& layer, NiNode* node, bool updateNode, const char* name, bool animated,
+                              bool attach) {
+    if (!name || Find(layer, name))
         return nullptr;
     PetActorInternalPtr actor = MakeActor(name, animated);
     if (attach) {
-        if (subGroup) {
-            subGroupNode_->AttachChild(actor, true);
-            subGroupNode_->Update(0.0f, true);
-        } else {
-            actorNode_->AttachChild(actor, true);
-        }
+        node->AttachChild(actor, true);
+        if (updateNode)
+            node->Update(0.0f, true);
     }
-    mainLayer_.emplace(name, actor);
+    layer.emplace(name, actor);
     return PetActorInternal::ToHandle(actor);
 }
 
-void World::DestroyActor(PetActor* handle) {
+PetActorInternalPtr World::DetachOwnActor(PetActor* handle) {
     if (!handle)
-        return;
-    // Held until the end: the last entry to go may be the actor's last reference.
-    const PetActorInternalPtr actor = PetActorInternal::FromHandle(handle);
+        return nullptr;
+    PetActorInternalPtr actor = PetActorInternal::FromHandle(handle);
     if (!BelongsHere(*actor))
+        return nullptr;
+    if (NiNode* parent = actor->GetParent())
+        parent->DetachChild(actor);
+    return actor;
+}
+
+PetActor* World::CreateActor(const char* name, bool animated, bool attach, bool subGroup) {
+    return FileNewActor(mainLayer_, subGroup ? subGroupNode_ : actorNode_, subGroup, name, animated, attach);
+}
+
+void World::DestroyActor(PetActor* handle) {
+    // Held until the end: the last entry to go may be the actor's last reference.
+    const PetActorInternalPtr actor = DetachOwnActor(handle);
+    if (!actor)
         return;
-    Detach(*actor);
     if (currentActor_ == handle)
         currentActor_ = nullptr;
-    const std::string name(actor->GetName() ? actor->GetName() : "");
+    const std::string name(NameOf(*actor));
     EraseIfHeld(mainLayer_, name, actor);
     EraseIfHeld(toggleLayer_, name, actor);
 }
@@ -118,26 +128,13 @@ bool World::ShowToggleGroup(uint32_t shown) {
 }
 
 PetActor* World::CreateToggleActor(const char* name, bool animated, bool attach) {
-    if (!name || Find(toggleLayer_, name))
-        return nullptr;
-    PetActorInternalPtr actor = MakeActor(name, animated);
-    if (attach) {
-        toggleNode_->AttachChild(actor, true);
-        toggleNode_->Update(0.0f, true);
-    }
-    toggleLayer_.emplace(name, actor);
-    return PetActorInternal::ToHandle(actor);
+    return FileNewActor(toggleLayer_, toggleNode_, true, name, animated, attach);
 }
 
 void World::DestroyToggleActor(PetActor* handle) {
-    if (!handle)
-        return;
-    const PetActorInternalPtr actor = PetActorInternal::FromHandle(handle);
-    if (!BelongsHere(*actor))
-        return;
-    Detach(*actor);
-    const std::string name(actor->GetName() ? actor->GetName() : "");
-    EraseIfHeld(toggleLayer_, name, actor);
+    const PetActorInternalPtr actor = DetachOwnActor(handle);
+    if (actor)
+        EraseIfHeld(toggleLayer_, NameOf(*actor), actor);
 }
 
 PetActor* World::FindToggleActor(const char* name) { return PetActorInternal::ToHandle(Find(toggleLayer_, name)); }
@@ -154,11 +151,10 @@ void World::CreateOverlayActor(const char* name, const char* file) {
 }
 
 void World::DestroyOverlayActor(const char* name) {
-    const PetActorInternalPtr actor = Find(overlayLayer_, name);
-    if (!actor || !BelongsHere(*actor))
-        return;
-    Detach(*actor);
-    EraseIfHeld(overlayLayer_, name, actor);
+    PetActorInternal* found = Find(overlayLayer_, name);
+    const PetActorInternalPtr actor = found ? DetachOwnActor(PetActorInternal::ToHandle(found)) : nullptr;
+    if (actor)
+        EraseIfHeld(overlayLayer_, name, actor);
 }
 
 void World::MoveOverlayActor(const char* name, float x, float y, float z) {

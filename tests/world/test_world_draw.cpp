@@ -17,14 +17,13 @@
 #include "tests/files/AssetFiles.h"
 #include "tests/render/RenderingApp.h"
 #include "tests/world/RecordingUIRenderer.h"
+#include "tests/world/WorldApp.h"
 #include "tests/world/WorldFixtures.h"
 
 namespace {
 
 using rendertest::Image;
 using rendertest::NearColour;
-using rendertest::Pixel;
-using rendertest::ScreenPixel;
 using worldtest::RecordingUIRenderer;
 
 constexpr uint32_t kGreen = 0xFF00FF00;
@@ -60,50 +59,15 @@ private:
     World* world_;
 };
 
-class WorldDrawTest : public rendertest::RenderingApp {
+class WorldDrawTest : public worldtest::WorldApp {
 protected:
-    void SetUp() override {
-        RenderingApp::SetUp();
-        folder_.WriteFile("data/shadow.bmp", restest::Bmp(4, 4));
-        window_raster_ = Start();
-        ASSERT_NE(window_raster_, nullptr);
-        camera_ = MakeCamera("MainCamera", window_raster_);
-        ASSERT_NE(camera_, nullptr);
-        const NiPoint3 eye(0.0f, 0.0f, 500.0f);
-        const NiPoint3 target(0.0f, 0.0f, 0.0f);
-        const NiPoint3 up(0.0f, 1.0f, 0.0f);
-        camera_->SetPosition(&eye);
-        camera_->LookAtUp(&target, &up);
-        world_ = static_cast<World*>(app_->CreateWorld("draw"));
-        ASSERT_NE(world_, nullptr);
-    }
     void TearDown() override {
         NiDX9RendererTestStopDrawRecorder();
         NiDX9RendererTestClearDraws();
         d3d9test::StopRecording();
         d3d9test::ClearRecordedCalls();
-        RenderingApp::TearDown();
+        WorldApp::TearDown();
     }
-
-    // One frame on the window with the world drawn by the camera; the frame read back.
-    Image Frame() {
-        world_->UpdateScene();
-        EXPECT_TRUE(app_->BeginFrame());
-        EXPECT_TRUE(camera_->BeginRender());
-        world_->Render(camera_);
-        camera_->EndRender();
-        EXPECT_TRUE(app_->EndFrame());
-        return ReadBackBuffer();
-    }
-    Pixel At(float x, float y, float z) const { return ScreenPixel(*camera_, NiPoint3(x, y, z), kWidth, kHeight); }
-    uint32_t PixelAt(const Image& image, float x, float y, float z) const {
-        const Pixel pixel = At(x, y, z);
-        return image.At(pixel.x, pixel.y);
-    }
-
-    IRaster* window_raster_ = nullptr;
-    Camera* camera_ = nullptr;
-    World* world_ = nullptr;
 };
 
 TEST_F(WorldDrawTest, DeferredObjectsAreDrawnAfterTheSceneOnceAndThenLetGo) {

@@ -12,6 +12,7 @@
 #include "tests/nav/TerrainScene.h"
 #include "tests/render/RenderingApp.h"
 #include "tests/support/PointNear.h"
+#include "tests/world/WorldApp.h"
 #include "tests/world/WorldFixtures.h"
 
 namespace {
@@ -24,21 +25,10 @@ constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
 
-class WorldSceneTest : public rendertest::RenderingApp {
+class WorldSceneTest : public worldtest::WorldApp {
 protected:
     void SetUp() override {
-        RenderingApp::SetUp();
-        raster_ = Start();
-        ASSERT_NE(raster_, nullptr);
-        camera_ = MakeCamera("MainCamera", raster_);
-        ASSERT_NE(camera_, nullptr);
-        const NiPoint3 eye(0.0f, 0.0f, 500.0f);
-        const NiPoint3 target(0.0f, 0.0f, 0.0f);
-        const NiPoint3 up(0.0f, 1.0f, 0.0f);
-        camera_->SetPosition(&eye);
-        camera_->LookAtUp(&target, &up);
-        world_ = static_cast<World*>(app_->CreateWorld("scene"));
-        ASSERT_NE(world_, nullptr);
+        WorldApp::SetUp();
         for (const auto& [name, colour] : {std::pair{"red", kRed}, {"green", kGreen}, {"blue", kBlue}})
             WriteBox(std::string(name) + ".nif", colour);
     }
@@ -60,33 +50,15 @@ protected:
         return actor;
     }
 
-    // One frame: the update, the scene's update and the draw; the window read back.
+    // One frame after an update of the world.
     Image Frame() {
         world_->Update(1.0f / 60.0f);
-        world_->UpdateScene();
-        EXPECT_TRUE(app_->BeginFrame());
-        EXPECT_TRUE(camera_->BeginRender());
-        world_->Render(camera_);
-        camera_->EndRender();
-        EXPECT_TRUE(app_->EndFrame());
-        return ReadBackBuffer();
-    }
-
-    rendertest::Pixel At(float x, float y, float z = 0.0f) const {
-        return rendertest::ScreenPixel(*camera_, NiPoint3(x, y, z), kWidth, kHeight);
-    }
-    uint32_t PixelAt(const Image& image, float x, float y, float z = 0.0f) const {
-        const rendertest::Pixel pixel = At(x, y, z);
-        return image.At(pixel.x, pixel.y);
+        return WorldApp::Frame();
     }
     PetActor* PickAt(float x, float y, float z = 0.0f) {
         const rendertest::Pixel pixel = At(x, y, z);
         return world_->PickActor(pixel.x, pixel.y);
     }
-
-    IRaster* raster_ = nullptr;
-    Camera* camera_ = nullptr;
-    World* world_ = nullptr;
 };
 
 TEST_F(WorldSceneTest, AnActorMadeWithoutAttachIsTickedButNeitherDrawnNorPicked) {
