@@ -31,7 +31,7 @@ NiTransform Placed(const NiPoint3& at, const NiPoint3& axis, float angle) {
 }
 
 // The part of one colour: a skinned shape under a node of its own name.
-NiNode* Part(const char* partName, NiTriShape* shape, const char* texture) {
+NiNode* Part(const char* partName, NiTriShape* shape, const std::string& texture) {
     NiNode* part = new NiNode;
     part->SetName(partName);
     shape->AttachProperty(TextureProperty(texture));
@@ -149,8 +149,10 @@ void WritePet(DataFolder& folder) {
     const Rig rig = PetRig();
     std::vector<NiNode*> nodes;
     NiNodePtr root = rig.Build(nodes);
-    root->AttachChild(Part("pet_body", MakeSkinnedShape(PetBody(), "pet_skin", rig, root, nodes), "pet.tga"));
-    root->AttachChild(Part(kVestPart, MakeSkinnedShape(PetCollar(), "collar", rig, root, nodes), "collar.bmp"));
+    root->AttachChild(
+        Part("pet_body", MakeSkinnedShape(PetBody(), "pet_skin", rig, root, nodes), kPetFolder + "pet.tga"));
+    root->AttachChild(
+        Part(kVestPart, MakeSkinnedShape(PetCollar(), "collar", rig, root, nodes), kPetFolder + "collar.bmp"));
     folder.Pack(kActorArchive, kPetFolder + "pet.nif", NifBytes({root}));
     folder.Pack(kActorArchive, kPetFolder + "idle.kf", KfBytes(PetIdle(rig)));
     folder.Pack(kActorArchive, kPetFolder + "moves.kf", KfBytes(PetMoves(rig)));
@@ -257,7 +259,8 @@ void WriteNpc(DataFolder& folder, const std::string& name, const char* texture) 
     const Rig rig = NpcRig();
     std::vector<NiNode*> nodes;
     NiNodePtr root = rig.Build(nodes);
-    root->AttachChild(Part("npc_body", MakeSkinnedShape(NpcBody(), "npc_skin", rig, root, nodes), texture));
+    root->AttachChild(
+        Part("npc_body", MakeSkinnedShape(NpcBody(), "npc_skin", rig, root, nodes), kNpcFolder + texture));
     folder.Pack(kActorArchive, kNpcFolder + name + ".nif", NifBytes({root}));
     folder.Pack(kActorArchive, kNpcFolder + name + ".kfm",
                 KfmBytes(MakeKfm(name + ".nif", rig.RootName(), FourSequences())));

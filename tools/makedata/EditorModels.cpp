@@ -16,7 +16,7 @@ constexpr float kPi = 3.14159265358979f;
 
 NiTriShape* Marked(const Mesh& mesh, const char* name) {
     NiTriShape* shape = MakeShape(mesh, name);
-    shape->AttachProperty(TextureProperty("tag.bmp"));
+    shape->AttachProperty(TextureProperty(kEditorFolder + "tag.bmp"));
     shape->AttachProperty(MaterialProperty({0.7f, 0.7f, 0.7f}, {0.9f, 0.9f, 0.9f}, {0.3f, 0.3f, 0.3f}, 1.0f));
     return shape;
 }

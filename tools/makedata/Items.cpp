@@ -23,7 +23,7 @@ NiProperty* ItemMaterial() {
 
 NiTriShape* Textured(const Mesh& mesh, const char* name, const char* texture) {
     NiTriShape* shape = MakeShape(mesh, name);
-    shape->AttachProperty(TextureProperty(texture));
+    shape->AttachProperty(TextureProperty(kItemFolder + texture));
     shape->AttachProperty(ItemMaterial());
     return shape;
 }
@@ -49,7 +49,7 @@ std::string VestModel() {
     AddEllipsoid(vest.mesh, {0, -18, 82}, {37, 46, 33}, 6, 14);
     vest.Weigh(0, PetTorsoWeights);
     NiTriShape* shape = MakeSkinnedShape(vest, "vest", rig, root, nodes);
-    shape->AttachProperty(TextureProperty("vest.tga"));
+    shape->AttachProperty(TextureProperty(kItemFolder + "vest.tga"));
     shape->AttachProperty(ItemMaterial());
     root->AttachChild(shape);
     return NifBytes({root});

@@ -29,7 +29,7 @@ NiNode* NamedNode(const char* name) {
     return node;
 }
 
-NiTriShape* TexturedShape(const Mesh& mesh, const char* name, const char* texture, NiProperty* material) {
+NiTriShape* TexturedShape(const Mesh& mesh, const char* name, const std::string& texture, NiProperty* material) {
     NiTriShape* shape = MakeShape(mesh, name);
     shape->AttachProperty(TextureProperty(texture));
     shape->AttachProperty(material);
@@ -125,12 +125,12 @@ Mesh BridgeMesh(const TownLayout& layout) {
 
 std::string GroundModel(const TownLayout& layout) {
     NiNodePtr root = NamedNode("town_ground");
-    root->AttachChild(TexturedShape(GroundMesh(layout), "ground", "grass.dds", PlainMaterial()));
+    root->AttachChild(TexturedShape(GroundMesh(layout), "ground", kTownFolder + "grass.dds", PlainMaterial()));
     NiNode* walls = NamedNode("walls");
-    walls->AttachChild(TexturedShape(WallMesh(layout), "wall_stones", "wall.tga", PlainMaterial()));
+    walls->AttachChild(TexturedShape(WallMesh(layout), "wall_stones", kTownFolder + "wall.tga", PlainMaterial()));
     root->AttachChild(walls);
     NiNode* bridge = NamedNode("bridge");
-    bridge->AttachChild(TexturedShape(BridgeMesh(layout), "bridge_deck", "planks.bmp", PlainMaterial()));
+    bridge->AttachChild(TexturedShape(BridgeMesh(layout), "bridge_deck", kTownFolder + "planks.bmp", PlainMaterial()));
     root->AttachChild(bridge);
     NiNode* terrain = NamedNode("terrain");
     terrain->AttachChild(MakeShape(TerrainMesh(layout), "terrain_cells"));
@@ -146,8 +146,8 @@ struct TreeKind {
 };
 
 std::vector<TreeKind> TreeKinds() {
-    NiPropertyPtr bark = TextureProperty("bark.bmp");
-    NiPropertyPtr leaves = TextureProperty("leaves.tga");
+    NiPropertyPtr bark = TextureProperty(kTownFolder + "bark.bmp");
+    NiPropertyPtr leaves = TextureProperty(kTownFolder + "leaves.tga");
     NiPropertyPtr wood = PlainMaterial();
     NiPropertyPtr foliage = MaterialProperty({0.55f, 0.6f, 0.55f}, {0.8f, 0.9f, 0.8f}, kBlack, 1.0f, "Foliage");
     NiAlphaPropertyPtr cutout = new NiAlphaProperty;
@@ -224,7 +224,7 @@ Mesh RockMesh(int variant) {
 }
 
 std::string RocksModel(const TownLayout& layout) {
-    NiPropertyPtr stone = TextureProperty("rock.bmp");
+    NiPropertyPtr stone = TextureProperty(kTownFolder + "rock.bmp");
     NiPropertyPtr material = PlainMaterial();
     std::vector<NiTriShapePtr> kinds;
     for (int variant = 0; variant < 4; ++variant) {
@@ -298,9 +298,9 @@ std::string HouseModel(const TownLayout& layout) {
     NiNodePtr root = NamedNode("house");
     root->SetTranslate((TownLayout::kHouseMinX + TownLayout::kHouseMaxX) / 2,
                        (TownLayout::kHouseMinY + TownLayout::kHouseMaxY) / 2, layout.TownHeight());
-    root->AttachChild(TexturedShape(walls, "house_walls", "wall.tga", PlainMaterial()));
-    root->AttachChild(TexturedShape(roof, "house_roof", "roof.dds", PlainMaterial()));
-    NiTriShape* panes = TexturedShape(glass, "house_glass", "window.tga",
+    root->AttachChild(TexturedShape(walls, "house_walls", kTownFolder + "wall.tga", PlainMaterial()));
+    root->AttachChild(TexturedShape(roof, "house_roof", kTownFolder + "roof.dds", PlainMaterial()));
+    NiTriShape* panes = TexturedShape(glass, "house_glass", kTownFolder + "window.tga",
                                       MaterialProperty({0.7f, 0.7f, 0.8f}, {0.9f, 0.9f, 1.0f}, kBlack, 0.6f, "Glass"));
     NiAlphaProperty* blend = new NiAlphaProperty;
     blend->SetAlphaBlending(true);
@@ -316,8 +316,8 @@ std::string SkyModel() {
     Mesh dome;
     AddDome(dome, 14000.0f, 12, 32, 0.25f);
     NiNodePtr root = NamedNode("sky");
-    root->AttachChild(
-        TexturedShape(dome, "sky_dome", "sky.dds", MaterialProperty(kBlack, kBlack, kWhite, 1.0f, "SkyDome")));
+    root->AttachChild(TexturedShape(dome, "sky_dome", kSkyFolder + "sky.dds",
+                                    MaterialProperty(kBlack, kBlack, kWhite, 1.0f, "SkyDome")));
     return NifBytes({root});
 }
 

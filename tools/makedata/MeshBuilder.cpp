@@ -195,8 +195,8 @@ NiTriShape* MakeShape(const Mesh& mesh, const char* name) {
     return shape;
 }
 
-NiProperty* TextureProperty(const char* fileName) {
-    return new NiTexturingProperty(NiSourceTexture::CreateDeferred(fileName));
+NiProperty* TextureProperty(const std::string& fileName) {
+    return new NiTexturingProperty(NiSourceTexture::CreateDeferred(fileName.c_str()));
 }
 
 NiProperty* MaterialProperty(const NiColor& ambient, const NiColor& diffuse, const NiColor& emissive, float alpha,

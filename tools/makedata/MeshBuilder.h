@@ -50,8 +50,9 @@ void AddDome(Mesh& mesh, float radius, int rings, int segments, float belowHoriz
 // The engine shape of the mesh. Throws when it holds more than 65,535 vertices or triangles.
 NiTriShape* MakeShape(const Mesh& mesh, const char* name);
 
-// A textured surface: the base map read from the file name (as the scene names it).
-NiProperty* TextureProperty(const char* fileName);
+// A textured surface. The base map is named by its path from the work folder, which every loader
+// finds as it stands, whichever folder it reads the scene from.
+NiProperty* TextureProperty(const std::string& fileName);
 // A lit material; its name, when given, picks the shader of that name.
 NiProperty* MaterialProperty(const NiColor& ambient, const NiColor& diffuse, const NiColor& emissive, float alpha,
                              const char* shaderName = nullptr);
