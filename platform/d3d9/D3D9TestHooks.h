@@ -91,4 +91,11 @@ bool PressX11WindowKey(HWND window, uint32_t virtualKey);
 bool ResizeX11Window(HWND window, int width, int height);
 bool CloseX11Window(HWND window);
 
+// Another program's top-level window on the display DISPLAY names, found by its title: whether it
+// is there, its pixels, a click and a key, as above.
+bool DisplayHasWindow(const char* title);
+bool ReadDisplayWindowPixels(const char* title, std::vector<uint32_t>& pixels, int& width, int& height);
+bool ClickDisplayWindow(const char* title, int x, int y, int button);
+bool PressDisplayWindowKey(const char* title, uint32_t virtualKey);
+
 }  // namespace d3d9test

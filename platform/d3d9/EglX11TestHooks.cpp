@@ -32,4 +32,18 @@ bool CloseX11Window(HWND window) {
     return x11 && x11->CloseAsUser();
 }
 
+bool DisplayHasWindow(const char* title) { return EglX11Window::DisplayHasWindow(title); }
+
+bool ReadDisplayWindowPixels(const char* title, std::vector<uint32_t>& pixels, int& width, int& height) {
+    return EglX11Window::ReadDisplayWindowPixels(title, pixels, width, height);
+}
+
+bool ClickDisplayWindow(const char* title, int x, int y, int button) {
+    return button >= 1 && button <= 5 && EglX11Window::ClickDisplayWindow(title, x, y, button);
+}
+
+bool PressDisplayWindowKey(const char* title, uint32_t virtualKey) {
+    return EglX11Window::PressDisplayWindowKey(title, virtualKey);
+}
+
 }  // namespace d3d9test

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -83,6 +84,109 @@ KeySym KeySymbolOf(uint32_t virtualKey) {
             return symbol;
     }
     return NoSymbol;
+}
+
+// What the X server holds in a window, as 0xFFRRGGBB rows top to bottom.
+bool ReadWindowPixels(Display* display, Window window, std::vector<uint32_t>& argb, int& width, int& height) {
+    XSync(display, False);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned int>(attributes.width),
+                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    width = image->width;
+    height = image->height;
+    argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // Each channel scaled from wherever the server's visual keeps it.
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0)
+            return 0u;
+        int shift = 0;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        const unsigned long top = mask >> shift;
+        return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / top);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            argb[static_cast<size_t>(y) * width + x] = 0xFF000000u | channel(pixel, image->red_mask) << 16 |
+                                                       channel(pixel, image->green_mask) << 8 |
+                                                       channel(pixel, image->blue_mask);
+        }
+    XDestroyImage(image);
+    return true;
+}
+
+bool HasTestExtension(Display* display) {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+}
+
+// A click of a button at a point of the window, as the user's pointer gives it.
+bool ClickWindow(Display* display, Window window, int x, int y, int button) {
+    if (!HasTestExtension(display))
+        return false;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    const int screen = DefaultScreen(display);
+    XTranslateCoordinates(display, window, RootWindow(display, screen), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, screen, rootX, rootY, 0);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, 0);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), False, 0);
+    XSync(display, False);
+    return true;
+}
+
+// A key pressed and released in the window, which gets the keyboard's focus first.
+bool PressWindowKey(Display* display, Window window, uint32_t virtualKey) {
+    const KeySym symbol = KeySymbolOf(virtualKey);
+    if (symbol == NoSymbol || !HasTestExtension(display))
+        return false;
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0)
+        return false;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XSync(display, False);
+    return true;
+}
+
+// The top-level window of the title on the display, or 0.
+Window FindWindow(Display* display, const char* title) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!title || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (std::strcmp(name, title) == 0)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Runs the action on the titled window of the display that DISPLAY names, over a connection of its own.
+template <class Action>
+bool OnDisplayWindow(const char* title, Action action) {
+    const char* name = std::getenv("DISPLAY");
+    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
+    if (!display)
+        return false;
+    const Window window = FindWindow(display, title);
+    const bool done = window && action(display, window);
+    XCloseDisplay(display);
+    return done;
 }
 
 }  // namespace
@@ -250,69 +354,15 @@ void EglX11Window::PostEvents() {
 }
 
 bool EglX11Window::ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) {
-    auto* display = static_cast<Display*>(display_);
-    XSync(display, False);
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window_, &attributes))
-        return false;
-    XImage* image = XGetImage(display, window_, 0, 0, static_cast<unsigned int>(attributes.width),
-                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
-    if (!image)
-        return false;
-    width = image->width;
-    height = image->height;
-    argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    // Each channel scaled from wherever the server's visual keeps it.
-    const auto channel = [](unsigned long pixel, unsigned long mask) {
-        if (mask == 0)
-            return 0u;
-        int shift = 0;
-        while (!((mask >> shift) & 1))
-            ++shift;
-        const unsigned long top = mask >> shift;
-        return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / top);
-    };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            argb[static_cast<size_t>(y) * width + x] = 0xFF000000u | channel(pixel, image->red_mask) << 16 |
-                                                       channel(pixel, image->green_mask) << 8 |
-                                                       channel(pixel, image->blue_mask);
-        }
-    XDestroyImage(image);
-    return true;
+    return ReadWindowPixels(static_cast<Display*>(display_), window_, argb, width, height);
 }
 
 bool EglX11Window::Click(int x, int y, int button) {
-    auto* display = static_cast<Display*>(display_);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
-        return false;
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    const int screen = DefaultScreen(display);
-    XTranslateCoordinates(display, window_, RootWindow(display, screen), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display, screen, rootX, rootY, 0);
-    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, 0);
-    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), False, 0);
-    XSync(display, False);
-    return true;
+    return ClickWindow(static_cast<Display*>(display_), window_, x, y, button);
 }
 
 bool EglX11Window::PressKey(uint32_t virtualKey) {
-    auto* display = static_cast<Display*>(display_);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    const KeySym symbol = KeySymbolOf(virtualKey);
-    if (symbol == NoSymbol || !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
-        return false;
-    const KeyCode code = XKeysymToKeycode(display, symbol);
-    if (code == 0)
-        return false;
-    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
-    XTestFakeKeyEvent(display, code, True, 0);
-    XTestFakeKeyEvent(display, code, False, 0);
-    XSync(display, False);
-    return true;
+    return PressWindowKey(static_cast<Display*>(display_), window_, virtualKey);
 }
 
 bool EglX11Window::ResizeAsUser(int width, int height) {
@@ -334,4 +384,23 @@ bool EglX11Window::CloseAsUser() {
     const bool sent = XSendEvent(display, window_, False, NoEventMask, &message) != 0;
     XSync(display, False);
     return sent;
+}
+
+bool EglX11Window::DisplayHasWindow(const char* title) {
+    return OnDisplayWindow(title, [](Display*, Window) { return true; });
+}
+
+bool EglX11Window::ReadDisplayWindowPixels(const char* title, std::vector<uint32_t>& argb, int& width, int& height) {
+    return OnDisplayWindow(
+        title, [&](Display* display, Window window) { return ReadWindowPixels(display, window, argb, width, height); });
+}
+
+bool EglX11Window::ClickDisplayWindow(const char* title, int x, int y, int button) {
+    return OnDisplayWindow(title,
+                           [&](Display* display, Window window) { return ClickWindow(display, window, x, y, button); });
+}
+
+bool EglX11Window::PressDisplayWindowKey(const char* title, uint32_t virtualKey) {
+    return OnDisplayWindow(
+        title, [&](Display* display, Window window) { return PressWindowKey(display, window, virtualKey); });
 }

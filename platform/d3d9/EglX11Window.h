@@ -34,6 +34,13 @@ public:
     bool ResizeAsUser(int width, int height);
     bool CloseAsUser();
 
+    // The same for a top-level window of another program on the display DISPLAY names, found by
+    // its title, over a connection of their own.
+    static bool DisplayHasWindow(const char* title);
+    static bool ReadDisplayWindowPixels(const char* title, std::vector<uint32_t>& argb, int& width, int& height);
+    static bool ClickDisplayWindow(const char* title, int x, int y, int button);
+    static bool PressDisplayWindowKey(const char* title, uint32_t virtualKey);
+
 private:
     EglX11Window() = default;
     // Posts the events the display holds for this window to the host window.
