@@ -318,13 +318,15 @@ void PetviewRun::OnClick(int32_t x, int32_t y) {
             if (pets_[i].actor == picked)
                 selected_ = i;
         }
+        std::printf("petview: click at (%d, %d): %s\n", x, y, pets_[selected_].name.c_str());
         return;
     }
     float ground[3];
     if (world_->PickGroundAtScreen(x, y, ground))
-        std::printf("petview: ground at (%.0f, %.0f, %.0f)\n", ground[0], ground[1], ground[2]);
+        std::printf("petview: click at (%d, %d): the ground at (%.0f, %.0f, %.0f)\n", x, y, ground[0], ground[1],
+                    ground[2]);
     else
-        std::printf("petview: nothing under (%d, %d)\n", x, y);
+        std::printf("petview: click at (%d, %d): nothing there\n", x, y);
 }
 
 void PetviewRun::Stop() {

@@ -12,6 +12,8 @@
 #include "PetviewRun.h"
 
 int main(int argc, char** argv) {
+    // A line at a time, also into a pipe: whoever reads the figures reads them as they come.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     petview::Options options;
     std::string message;
     bool help = false;
