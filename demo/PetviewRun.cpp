@@ -103,7 +103,7 @@ bool PetviewRun::Start() {
     camera_->Follow(&target_);
     LoadScene();
     MakePets();
-    if (!panel_.Init(*app_, options_.width, options_.height))
+    if (!panel_.Init(*app_, options_.width))
         std::printf("petview: no UI renderer; the panel is not drawn\n");
     else if (!panel_.HasTexture())
         std::printf("petview: the panel texture %s%s did not load\n", sampledata::kDataPath, sampledata::kPanelTexture);
@@ -262,7 +262,7 @@ bool PetviewRun::HandleEvents() {
                     ProjectionParams projection = camera_->GetProjection();
                     projection.aspect = static_cast<float>(event.width) / static_cast<float>(event.height);
                     camera_->SetProjection(&projection);
-                    panel_.Resize(event.width, event.height);
+                    panel_.Resize(event.width);
                 }
                 break;
             case HostEventType::Wheel:

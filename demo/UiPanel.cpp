@@ -1,5 +1,7 @@
 #include "UiPanel.h"
 
+#include <algorithm>
+
 #include "GbkText.h"
 #include "app/PetEngine.h"
 #include "tools/makedata/SampleDataNames.h"
@@ -15,7 +17,7 @@ constexpr uint8_t kTopLeft = 0x0A;
 
 }  // namespace
 
-bool UiPanel::Init(IApp& app, int32_t width, int32_t height) {
+bool UiPanel::Init(IApp& app, int32_t width) {
     ICanvas* canvas = app.GetCanvas();
     ui_ = canvas ? canvas->GetUIRenderer() : nullptr;
     if (!ui_)
@@ -26,20 +28,19 @@ bool UiPanel::Init(IApp& app, int32_t width, int32_t height) {
     ui_->AddFont(kLatinFont, (fonts + sampledata::kLatinFontFile).c_str(), 14, false, false, false, false, false);
     panel_ = ui_->LoadTexture((std::string(sampledata::kDataPath) + sampledata::kPanelTexture).c_str());
     title_ = ToGbk(sampledata::kPanelTitle);
-    Resize(width, height);
+    Resize(width);
     return true;
 }
 
-void UiPanel::Resize(int32_t width, int32_t height) {
-    width_ = width;
-    height_ = height;
-}
+void UiPanel::Resize(int32_t width) { width_ = width; }
 
 void UiPanel::Draw(const std::vector<std::string>& lines) {
     if (!ui_)
         return;
     ui_->BeginFrame();
-    const int32_t left = 12, top = 12, panelWidth = 300, panelHeight = 40 + 18 * static_cast<int32_t>(lines.size());
+    // Top left, as wide as the window allows up to 300 pixels.
+    const int32_t left = 12, top = 12, panelHeight = 40 + 18 * static_cast<int32_t>(lines.size());
+    const int32_t panelWidth = std::clamp(width_ - 2 * left, 64, 300);
     if (panel_ >= 0)
         ui_->DrawTexture(panel_, top, left, panelHeight, panelWidth);
     else

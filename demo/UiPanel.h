@@ -15,8 +15,9 @@ namespace petview {
 class UiPanel {
 public:
     // Registers the fonts and loads the panel texture; false without a UI renderer.
-    bool Init(IApp& app, int32_t width, int32_t height);
-    void Resize(int32_t width, int32_t height);
+    bool Init(IApp& app, int32_t width);
+    // The window's new width, which the panel keeps within.
+    void Resize(int32_t width);
     // Draws the panel with the lines under the title; inside a frame, while a camera's target is open.
     void Draw(const std::vector<std::string>& lines);
     bool HasTexture() const { return panel_ >= 0; }
@@ -25,7 +26,7 @@ private:
     IUIRenderer* ui_ = nullptr;
     int32_t panel_ = -1;
     std::string title_;
-    int32_t width_ = 0, height_ = 0;
+    int32_t width_ = 0;
 };
 
 }  // namespace petview
