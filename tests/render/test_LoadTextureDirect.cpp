@@ -118,7 +118,7 @@ protected:
     int LiveResources() const { return d3d9test::GetDeviceCounters(renderer_->GetD3DDevice()).liveResources; }
 
     NiDX9Renderer* renderer_ = nullptr;
-    const Prefs defaults_;
+    const Prefs defaults_{};
 };
 
 TEST_F(DirectLoads, TheAppInstallsTheLoaderAndTheHint) {
