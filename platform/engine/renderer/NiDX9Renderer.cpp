@@ -299,6 +299,13 @@ bool NiDX9Renderer::BeginUsingDefaultRenderTargetGroup(unsigned int clearMask) {
 bool NiDX9Renderer::EndUsingRenderTargetGroup() {
     if (!m_pkCurrentRenderTargetGroup)
         return true;
+    // What is drawn outside any group (the UI, the client's own draws) belongs in the window, not in
+    // the texture a group drew into last.
+    NiRenderTargetGroup* window = m_spDefaultRenderTargetGroup;
+    if (m_pkCurrentRenderTargetGroup != window && window && window->IsValid()) {
+        m_pkD3DDevice9->SetRenderTarget(0, window->GetColorSurface());
+        m_pkD3DDevice9->SetDepthStencilSurface(window->GetDepthStencilSurface());
+    }
     m_pkCurrentRenderTargetGroup = nullptr;
     return true;
 }

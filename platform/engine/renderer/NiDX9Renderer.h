@@ -123,7 +123,8 @@ public:
     // while another group is in use, or for a null or unusable group.
     bool BeginUsingRenderTargetGroup(NiRenderTargetGroup* group, unsigned int clearMask);
     bool BeginUsingDefaultRenderTargetGroup(unsigned int clearMask);
-    // Back to no group; harmless when none is in use.
+    // Back to no group, the device drawing into the window's back buffer again; harmless when
+    // none is in use.
     bool EndUsingRenderTargetGroup();
     bool IsRenderTargetGroupActive() const { return m_pkCurrentRenderTargetGroup != nullptr; }
     NiRenderTargetGroup* GetCurrentRenderTargetGroup() const { return m_pkCurrentRenderTargetGroup; }

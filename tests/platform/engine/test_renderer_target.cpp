@@ -77,6 +77,19 @@ TEST_F(TargetTest, AGroupOnATextureIsDrawnIntoAndReadBack) {
     EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
     EXPECT_FALSE(m_spRenderer->IsRenderTargetGroupActive());
     EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup()) << "ending with none in use is harmless";
+    // Drawing outside a group goes to the window again, over the whole of it.
+    IDirect3DDevice9* device = m_spRenderer->GetD3DDevice();
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* backBuffer = nullptr;
+    ASSERT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+    ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+    EXPECT_EQ(target, backBuffer);
+    target->Release();
+    backBuffer->Release();
+    D3DVIEWPORT9 viewport{};
+    device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.Width, m_spRenderer->GetBackBufferWidth());
+    EXPECT_EQ(viewport.Height, m_spRenderer->GetBackBufferHeight());
     ASSERT_TRUE(m_spRenderer->EndFrame());
 
     UINT width = 0;
