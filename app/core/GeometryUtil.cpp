@@ -44,3 +44,11 @@ void RotationBetweenVectors(NiQuaternion& out, const NiPoint3& from, const NiPoi
         out = FromHalfAngle(kPi / 2.0f, from.UnitCross(SmallestAxis(from)));
     }
 }
+
+NiMatrix3 FacingRotation(const NiPoint3& normal) {
+    NiPoint3 t = normal.Cross(NiPoint3::UNIT_X);
+    const float length = t.Length();
+    t = length <= 1e-6f ? NiPoint3::ZERO : t / length;
+    const NiPoint3 b = t.Cross(normal);
+    return NiMatrix3(b, t, normal);
+}

@@ -1,4 +1,4 @@
-// The rotation that carries one direction onto another.
+// The rotation that carries one direction onto another, and the one that turns a quad to face a normal.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,28 @@ TEST(RotationBetweenVectors, CarriesFromOntoToForRandomPairs) {
         const NiPoint3 expected = to.UnitVector();
         // asin loses accuracy near a right angle.
         EXPECT_TRUE(pettest::PointNear(rotated, expected, 2e-3f)) << i;
+    }
+}
+
+// The quad's +z goes along the normal; the quad's own x and y follow the rule's b and t.
+TEST(FacingRotation, TurnsThePlusZOfAQuadOntoTheNormal) {
+    const float r = std::sqrt(0.5f);
+    const struct {
+        const char* what;
+        NiPoint3 normal, x, y;
+    } cases[] = {
+        {"up", {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {"down", {0, 0, -1}, {1, 0, 0}, {0, -1, 0}},
+        {"along y", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {"tilted", {0, r, r}, {1, 0, 0}, {0, r, -r}},
+        // No t exists for a normal along x: both other axes collapse.
+        {"along x", {1, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const NiMatrix3 m = FacingRotation(c.normal);
+        EXPECT_TRUE(pettest::PointNear(m * NiPoint3(0, 0, 1), c.normal, 1e-6f)) << c.what;
+        EXPECT_TRUE(pettest::PointNear(m * NiPoint3(1, 0, 0), c.x, 1e-6f)) << c.what;
+        EXPECT_TRUE(pettest::PointNear(m * NiPoint3(0, 1, 0), c.y, 1e-6f)) << c.what;
     }
 }
 
