@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/GeometryUtil.h"
 #include "platform/engine/core/NiFixedString.h"
 #include "platform/engine/core/NiMemory.h"
 #include "platform/engine/images/NiSourceTexture.h"
@@ -20,16 +21,6 @@ namespace {
 ShadowManager* g_shadowManager = nullptr;
 
 constexpr uint32_t kSlotBatch = 10;
-
-// Columns b, t, normal, so that the quad's +z faces along the normal; the identity for (0, 0, 1).
-// A normal along ±x has no t and collapses the quad.
-NiMatrix3 FacingRotation(const NiPoint3& normal) {
-    NiPoint3 t = normal.Cross(NiPoint3::UNIT_X);
-    const float length = t.Length();
-    t = length <= 1e-6f ? NiPoint3::ZERO : t / length;
-    const NiPoint3 b = t.Cross(normal);
-    return NiMatrix3(b, t, normal);
-}
 
 // The square from (-1, -1) to (1, 1) in the plane z = 0, facing +z, with one texture set.
 NiTriShape* MakeQuad() {
