@@ -6,10 +6,10 @@
 #include "platform/win/WinTestHooks.h"
 
 #include "tests/platform/d3d9/D3dxTestDevice.h"
+#include "tests/support/DecodeJpeg.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -40,29 +40,6 @@ void DrawFrame(IDirect3DDevice9* device) {
 
 std::vector<uint8_t> ReadBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-bool DecodeJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint32_t>* argb, UINT* w, UINT* h) {
-    if (jpeg.empty())
-        return false;
-    jpeg_decompress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&info);
-    *w = info.output_width;
-    *h = info.output_height;
-    argb->resize(size_t(*w) * *h);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(argb->data() + size_t(info.output_scanline) * *w);
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
 class SaveSurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,8 +66,8 @@ TEST_F(SaveSurfaceTest, JpegScreenshotMatchesTheFrame) {
     // The extension does not choose the format; the folder's case need not match.
     ASSERT_EQ(D3DXSaveSurfaceToFileA("SHOTS\\screen.bmp", D3DXIFF_JPG, backBuffer, nullptr, nullptr), D3D_OK);
     std::vector<uint32_t> decoded;
-    UINT w = 0, h = 0;
-    ASSERT_TRUE(DecodeJpeg(ReadBytes(folder.ReadFile("shots/screen.bmp")), &decoded, &w, &h));
+    unsigned w = 0, h = 0;
+    ASSERT_TRUE(pettest::DecodeJpeg(folder.ReadFile("shots/screen.bmp"), decoded, w, h));
     ASSERT_EQ(w, 48u);
     ASSERT_EQ(h, 40u);
     double total = 0;
