@@ -38,12 +38,13 @@
 #include "platform/engine/scene/NiNode.h"
 #include "platform/engine/scene/NiTextureEffect.h"
 #include "render/Camera.h"
+#include "render/CameraWorld.h"
 #include "render/ScreenTexture.h"
 #include "world/WorldTextItem.h"
 
 class IUIRenderer;
 
-class World : public IWorld, public NiObject, public PathModelSource, public ActorWorld {
+class World : public IWorld, public NiObject, public PathModelSource, public ActorWorld, public CameraWorld {
     NiDeclareRTTI;
 
 public:
@@ -150,15 +151,15 @@ public:
 
     // Draws the scene for the camera, which becomes the current camera: the scene root, the overlay
     // node while enabled, the blob shadows, the deferred objects, then the screen texts.
-    void Render(Camera* camera);
+    void Render(Camera* camera) override;
     // Draws and empties the queued screen texts through the canvas's UI renderer in its default
     // font; without either they are emptied undrawn.
-    void DrawScreenTexts();
+    void DrawScreenTexts() override;
     // The texts' batch on a given UI renderer in a given font: drawn when both are given and a text
     // is queued; emptied in any case.
     void DrawTextBatch(IUIRenderer* renderer, const char* fontName);
     // Draws the textures of layers 0, 1 and 2, inside the frame; nothing while the device is lost.
-    void DrawLayerTextures();
+    void DrawLayerTextures() override;
     // Queues an object to be culled and drawn after the scene by this frame's Render (a reference is
     // held until then). False while the deferred objects are being drawn, and for null.
     bool DeferDraw(NiAVObject* object) override;

@@ -13,18 +13,13 @@
 #include "files/ModelMgr.h"
 #include "files/TextureRes.h"
 #include "render/Canvas.h"
+#include "render/ScreenTextBatch.h"
 #include "world/World.h"
 
 namespace {
 
 // A point far beside the view projects beyond any pixel. Its text is kept, well off screen, at a
 // place whose rectangle still fits the pixel type.
-// A text's rectangle reaches 300 pixels to each side of its centre and 50 above and below; the text is
-// centred in it both ways.
-constexpr int32_t kTextHalfWidth = 300;
-constexpr int32_t kTextHalfHeight = 50;
-constexpr uint8_t kTextFormat = 0x60;
-
 int32_t PixelOf(float value) {
     constexpr float kLimit = 1.0e9f;
     return static_cast<int32_t>(std::clamp(value, -kLimit, kLimit));
@@ -108,26 +103,8 @@ void World::DrawScreenTexts() {
 
 void World::DrawTextBatch(IUIRenderer* renderer, const char* fontName) {
     if (renderer && fontName && *fontName && !screenTexts_.empty()) {
-        renderer->BeginFrame();
-        renderer->SetCurrentFont(fontName);
-        uint32_t colour = 0xFFFFFFFF;
-        renderer->SetTextColor(colour);
-        renderer->SetTextBackColor(0);
-        renderer->Reserved37();
-        for (const WorldTextItem& item : screenTexts_) {
-            const RECT rect{item.x - kTextHalfWidth, item.y - kTextHalfHeight, item.x + kTextHalfWidth,
-                            item.y + kTextHalfHeight};
-            if (item.colour != colour) {
-                colour = item.colour;
-                renderer->SetTextColor(colour);
-            }
-            if (item.shadow)
-                renderer->DrawTextEx(screenTexts_.Text(item), &rect, nullptr, kTextFormat, 1, item.shadowColour);
-            else
-                renderer->DrawText(screenTexts_.Text(item), &rect, nullptr, kTextFormat);
-        }
-        renderer->Reserved38();
-        renderer->EndFrame();
+        screentext::DrawBatch(*renderer, fontName, screenTexts_,
+                              [this](const WorldTextItem& item) { return screenTexts_.Text(item); });
     }
     screenTexts_.Clear();
 }

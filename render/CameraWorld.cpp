@@ -1,0 +1,5 @@
+#include "render/CameraWorld.h"
+
+#include "app/core/IWorld.h"
+
+CameraWorld* CameraWorld::Of(IWorld* world) { return dynamic_cast<CameraWorld*>(world); }
