@@ -240,8 +240,10 @@ bool Camera::BeginRender() {
 }
 
 void Camera::EndRender() {
+    DrawTexts();
     if (raster_)
         raster_->EndRender(this);
+    SaveRequestedScreenshot();
 }
 
 void Camera::ClearDepth() {

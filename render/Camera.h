@@ -18,6 +18,7 @@
 #include "render/TextItem.h"
 
 class NiString2D;
+class TiXmlElement;
 
 class Camera : public ICamera, public NiObject {
     NiDeclareRTTI;
@@ -40,6 +41,15 @@ public:
     void UpdateProjection();
     // Draws a 2D string on the current target, inside a frame while a target is open.
     void DrawString2D(NiString2D* string);
+    // A camera element: "proj" (stored; the frustum is rebuilt only by the next projection
+    // change), "trans" (placed at once), "move" (the elevation and distance reach the orbit at the
+    // next SetOrbit or zoom step). A missing child or attribute leaves its values as they are.
+    void ApplyConfig(const TiXmlElement* element);
+    // The engine camera's rotation from the quaternion (w, x, y, z), used as it is: not normalised.
+    void SetRotation(float x, float y, float z, float w);
+    // Draws the queued texts through the canvas's UI renderer in its default font, and empties the
+    // list, drawn or not.
+    void DrawTexts();
 
     IRaster* GetRaster() override { return raster_; }
     bool BeginRender() override;
@@ -92,6 +102,9 @@ public:
 private:
     // Every change of the engine camera ends here.
     void UpdateCamera();
+    // The pending screenshot of the window's back buffer, if one was requested; the request is
+    // cleared in any case.
+    void SaveRequestedScreenshot();
 
     std::vector<TextItem> textItems_;
     float topViewSize_ = 10000.0f;

@@ -3,8 +3,6 @@
 // destination rectangle on the render target and a turn about its centre. Worlds create and own
 // them, one layer each (0 to 2 for the cameras' layers, 3 for the world's own set), and draw them
 // with the application's sprite. The client holds the IScreenTexture part. Client thread only.
-//
-// First version: the values are stored and nothing is drawn yet.
 
 #include <cstdint>
 
@@ -26,7 +24,10 @@ public:
     void SetVisible(bool visible) override { visible_ = visible ? 1 : 0; }
     bool IsVisible() override { return visible_ != 0; }
 
-    // Draws with the sprite, between the caller's Begin and End; nothing while hidden.
+    // Draws with the sprite, between the caller's Begin and End: the source rectangle scaled onto the
+    // screen rectangle and turned by the angle about its centre (clockwise on screen). Nothing while
+    // hidden, for an empty source and while the texture has no device texture. The sprite keeps the
+    // transform.
     void Draw(ID3DXSprite* sprite);
 
     int32_t GetLayer() const { return layer_; }

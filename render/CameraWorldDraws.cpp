@@ -1,0 +1,66 @@
+// What a camera draws of a world and of an actor: the world's scene and texts, its layer textures,
+// the navigation view and its cell numbers, and one actor at once.
+
+#include <cstdio>
+
+#include "nav/NavMesh.h"
+#include "nav/PathModel.h"
+#include "render/Camera.h"
+#include "render/CameraWorld.h"
+
+namespace {
+
+// Cell numbers: yellow, slightly see-through.
+constexpr uint32_t kCellIdColour = 0xF0FFFF00;
+
+}  // namespace
+
+void Camera::RenderWorld(IWorld* world) {
+    CameraWorld* target = CameraWorld::Of(world);
+    if (!target)
+        return;
+    // The render draws and empties the world's texts; the text pass after it finds none left.
+    target->Render(this);
+    target->DrawScreenTexts();
+}
+
+void Camera::RenderScreenTextures(IWorld* world) {
+    if (CameraWorld* target = CameraWorld::Of(world))
+        target->DrawLayerTextures();
+}
+
+void Camera::RenderWorldTexts(IWorld* world) {
+    if (CameraWorld* target = CameraWorld::Of(world))
+        target->DrawScreenTexts();
+}
+
+void Camera::RenderNavMesh(IWorld* world) {
+    CameraWorld* target = CameraWorld::Of(world);
+    PathModel* model = target ? target->GetPathModel() : nullptr;
+    if (model)
+        model->Draw(camera_, *cullingProcess_);
+}
+
+void Camera::ShowNavCellIds(IWorld* world) {
+    CameraWorld* target = CameraWorld::Of(world);
+    PathModel* model = target ? target->GetPathModel() : nullptr;
+    const NavMesh* mesh = model ? model->GetNavMesh() : nullptr;
+    if (!mesh)
+        return;
+    // Seen by this camera, but queued through the world, which projects with its own camera.
+    char text[24];
+    const size_t count = mesh->GetCellCount();
+    for (size_t id = 0; id < count; ++id) {
+        const NavCell* cell = mesh->GetCell(static_cast<uint32_t>(id));
+        if (!cell)
+            continue;
+        const NiPoint3 centre = cell->GetCenter();
+        if (!WorldToScreen(&centre, nullptr, nullptr))
+            continue;
+        std::snprintf(text, sizeof text, "%zu", id);
+        const float point[3] = {centre.x, centre.y, centre.z};
+        target->AddScreenText(point, text, kCellIdColour);
+    }
+}
+
+void Camera::RenderActor(PetActor*) {}
