@@ -14,6 +14,7 @@
 #include "tests/platform/engine/AnimFixtures.h"
 #include "tests/platform/engine/ImageFiles.h"
 #include "tests/platform/engine/StreamSceneFixtures.h"
+#include "tests/render/CameraXml.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -194,6 +195,22 @@ void FileSystemSeeds() {
     Seed("fuzz_paths", "dots", "\x80..\\..\\a\\.\\b\\..\\");
 }
 
+// The camera tests' element files, whole and with a part left out, and a "CutMapData" file, whose
+// first 32 bytes are also eight numbers that are not 0.
+void CameraSeeds() {
+    Seed("fuzz_camera_xml", "full.xml", rendertest::CameraXml());
+    Seed("fuzz_camera_xml", "no_move.xml", rendertest::CameraXml("move"));
+    Seed("fuzz_camera_xml", "no_fov.xml", rendertest::CameraXml("proj", "fov"));
+    Seed("fuzz_camera_xml", "three_rot.xml", "<camera><trans pos=\"1 2\" rot=\"0 0 1\" /></camera>");
+    Seed("fuzz_camera_xml", "cut.xml",
+         "<CutMapData>\n"
+         "    <LeftTopPixPT XPos=\"1\" YPos=\"2\" />\n"
+         "    <LeftTopWorldPT XPos=\"-3\" YPos=\"4\" />\n"
+         "    <RightBottomPixPT XPos=\"500\" YPos=\"600\" />\n"
+         "    <RightBottomWorldPT XPos=\"70000\" YPos=\"-80000\" />\n"
+         "</CutMapData>\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,5 +225,6 @@ int main(int argc, char** argv) {
     FontSeeds();
     ImageSeeds();
     FileSystemSeeds();
+    CameraSeeds();
     return g_failures == 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/CameraXml.h"
 #include "tests/render/RenderingApp.h"
 #include "tests/support/DecodeJpeg.h"
 #include "tests/support/PointNear.h"
@@ -139,36 +140,6 @@ TEST_F(CameraFiles, CutMapDataIsWrittenInTinyXmlsLayoutUnlessAValueIsZero) {
     camera->SaveCutMapData(nullptr, 1, 2, 3, 4, 5, 6, 7, 8);
 }
 
-// The camera element file: every child and attribute present, or one of them missing.
-std::string CameraXml(const std::string& dropElement = "", const std::string& dropAttribute = "") {
-    const struct {
-        const char* element;
-        std::vector<std::pair<const char*, const char*>> attributes;
-    } elements[] = {
-        {"proj", {{"asp", "1.5"}, {"fov", "60"}, {"near", "10"}, {"far", "5000"}}},
-        {"trans", {{"pos", "100 200\t300"}, {"rot", "0 0 0.70710678 0.70710678"}}},
-        {"move",
-         {{"DefAngle", "30"},
-          {"MinAngle", "10"},
-          {"MaxAngle", "60"},
-          {"DefDistance", "800"},
-          {"MinDistance", "300"},
-          {"MaxDistance", "1500"}}},
-    };
-    std::string xml = "<camera>\n";
-    for (const auto& e : elements) {
-        if (dropElement == e.element && dropAttribute.empty())
-            continue;
-        xml += std::string("  <") + e.element;
-        for (const auto& [name, value] : e.attributes) {
-            if (dropElement != e.element || dropAttribute != name)
-                xml += std::string(" ") + name + "=\"" + value + "\"";
-        }
-        xml += " />\n";
-    }
-    return xml + "</camera>\n";
-}
-
 // What a camera shows of the values a camera element sets.
 struct Applied {
     float aspect, fov, nearPlane, farPlane;
@@ -235,7 +206,7 @@ TEST_F(CameraFiles, TheCameraElementAppliesWhatItHoldsAndLeavesWhatItLacks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.element) + " " + c.attribute);
         // Written in lower case, named in mixed case: the data path's join lower-cases the name.
-        folder_.WriteFile("data\\camera.xml", CameraXml(c.element, c.attribute));
+        folder_.WriteFile("data\\camera.xml", rendertest::CameraXml(c.element, c.attribute));
         Camera* camera = MakeCamera(("Config" + std::to_string(index++)).c_str(), nullptr);
         const ProjectionParams defaultProjection{1.0f, 45.0f, 200.0f, 20000.0f};
         camera->SetProjection(&defaultProjection);
