@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "actors/PetActorInternal.h"
 #include "nav/NavMesh.h"
 #include "nav/PathModel.h"
 #include "render/Camera.h"
@@ -63,4 +64,9 @@ void Camera::ShowNavCellIds(IWorld* world) {
     }
 }
 
-void Camera::RenderActor(PetActor*) {}
+void Camera::RenderActor(PetActor* actor) {
+    // Held while it is culled: a cull-time step may reach the client, which may let the actor go.
+    const NiAVObjectPtr node = PetActorInternal::FromHandle(actor);
+    if (node && renderer_)
+        renderer_->CullAndDraw(camera_, node, *cullingProcess_);
+}

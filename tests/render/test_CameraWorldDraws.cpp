@@ -1,7 +1,7 @@
 // What a camera draws of a world on the 160 x 120 window, read back: the world's scene, the
 // navigation view of its terrain as a white wireframe, its cell numbers queued as yellow screen texts
 // at the projected centres and drawn by the next text pass, a camera destroyed after the world last
-// rendered with it, and null worlds.
+// rendered with it, one actor drawn alone, and null worlds and actors.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/NifActor.h"
 #include "nav/PathModel.h"
 #include "render/Canvas.h"
 #include "tests/nav/TerrainScene.h"
@@ -145,6 +146,25 @@ TEST_F(CameraWorldDraws, CellNumbersAfterTheWorldsCameraWasDestroyed) {
     EXPECT_EQ(world_->GetScreenTexts().size(), 2u);
     Frame(*second, [&] { second->RenderWorldTexts(world_); });
     EXPECT_TRUE(world_->GetScreenTexts().empty());
+}
+
+TEST_F(CameraWorldDraws, RenderActorDrawsTheOneActorAtOnce) {
+    // Two static actors side by side, each holding a quad.
+    const NiPointer<NifActor> drawnNode = new NifActor;
+    const NiPointer<NifActor> otherNode = new NifActor;
+    PetActor* drawn = PetActorInternal::ToHandle(drawnNode);
+    drawnNode->AttachChild(MakeFacingQuad(*camera_, NiPoint3(-40, 0, 0), 20.0f, kRed));
+    otherNode->AttachChild(MakeFacingQuad(*camera_, NiPoint3(40, 0, 0), 20.0f, kRed));
+    for (NifActor* node : {drawnNode.Get(), otherNode.Get()}) {
+        node->Update(0.0f);
+        node->UpdateProperties();
+        node->UpdateEffects();
+    }
+    const Image image = Frame(*camera_, [&] { camera_->RenderActor(drawn); });
+    const Pixel left = ScreenPixel(*camera_, NiPoint3(-40, 0, 0), kWidth, kHeight);
+    const Pixel right = ScreenPixel(*camera_, NiPoint3(40, 0, 0), kWidth, kHeight);
+    EXPECT_TRUE(NearColour(image.At(left.x, left.y), kRed));
+    EXPECT_TRUE(NearColour(image.At(right.x, right.y), kGrey)) << "the other actor is not drawn";
 }
 
 TEST_F(CameraWorldDraws, NullWorldsAndActorsDrawNothing) {
