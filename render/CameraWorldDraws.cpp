@@ -48,14 +48,12 @@ void Camera::ShowNavCellIds(IWorld* world) {
     const NavMesh* mesh = model ? model->GetNavMesh() : nullptr;
     if (!mesh)
         return;
-    // Seen by this camera, but queued through the world, which projects with its own camera.
+    // Seen by this camera, but queued through the world, which projects with its own camera. The
+    // mesh keeps its cells in one array, in id order, with no empty entries.
     char text[24];
-    const size_t count = mesh->GetCellCount();
-    for (size_t id = 0; id < count; ++id) {
-        const NavCell* cell = mesh->GetCell(static_cast<uint32_t>(id));
-        if (!cell)
-            continue;
-        const NiPoint3 centre = cell->GetCenter();
+    const NavCellList& cells = mesh->GetCells();
+    for (size_t id = 0; id < cells.size(); ++id) {
+        const NiPoint3 centre = cells[id].GetCenter();
         if (!WorldToScreen(&centre, nullptr, nullptr))
             continue;
         std::snprintf(text, sizeof text, "%zu", id);
