@@ -156,16 +156,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     scene = &s;
-    const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv);
+    std::map<std::string, double> cpu;
+    const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv, &cpu);
+    const char* camera = "BM_CameraTextPass";
+    const char* batch = "BM_OneFontOneSpriteBatch";
+    const char* pattern = "BM_OneFontInTheUiRenderersPattern";
     std::printf(
         "200 camera texts at %d x %d (medians): through the camera's text pass %.1f fps, one font in one "
         "sprite batch %.1f fps, ratio of frame times %.3f (target at most 1.3); the same draws in the UI "
-        "renderer's pattern %.1f fps, ratio %.3f\n",
-        uibench::kWidth, uibench::kHeight, 1e6 / petbench::MedianOf(medians, "BM_CameraTextPass"),
-        1e6 / petbench::MedianOf(medians, "BM_OneFontOneSpriteBatch"),
-        petbench::MedianRatio(medians, "BM_CameraTextPass", "BM_OneFontOneSpriteBatch"),
-        1e6 / petbench::MedianOf(medians, "BM_OneFontInTheUiRenderersPattern"),
-        petbench::MedianRatio(medians, "BM_CameraTextPass", "BM_OneFontInTheUiRenderersPattern"));
+        "renderer's pattern %.1f fps, ratio %.3f. On the client's thread %.0f us, %.0f us and %.0f us, "
+        "ratios %.3f and %.3f\n",
+        uibench::kWidth, uibench::kHeight, 1e6 / petbench::MedianOf(medians, camera),
+        1e6 / petbench::MedianOf(medians, batch), petbench::MedianRatio(medians, camera, batch),
+        1e6 / petbench::MedianOf(medians, pattern), petbench::MedianRatio(medians, camera, pattern),
+        petbench::MedianOf(cpu, camera), petbench::MedianOf(cpu, batch), petbench::MedianOf(cpu, pattern),
+        petbench::MedianRatio(cpu, camera, batch), petbench::MedianRatio(cpu, camera, pattern));
     scene = nullptr;
     s.sprite->Release();
     s.font->Release();

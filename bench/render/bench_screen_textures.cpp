@@ -3,7 +3,8 @@
 // matrices and finds its device texture on every draw, against the same sprite draws with their
 // matrices and device textures found once before the loop, in the same run. Both clear the back
 // buffer, draw inside one sprite batch and finish the frame on the rasteriser. Reports frames per
-// second and the ratio of the medians (target at most 1.05).
+// second and the ratio of the medians (target at most 1.05), and the same for the time on the
+// client's thread.
 
 #include <benchmark/benchmark.h>
 
@@ -150,13 +151,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     scene = &s;
-    const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv);
+    std::map<std::string, double> cpu;
+    const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv, &cpu);
     std::printf(
         "1,000 turned screen textures at %d x %d (medians): through ScreenTexture::Draw %.1f fps, prepared "
-        "sprite draws %.1f fps, ratio of frame times %.3f (target at most 1.05)\n",
+        "sprite draws %.1f fps, ratio of frame times %.3f (target at most 1.05); on the client's thread "
+        "%.0f us against %.0f us, ratio %.3f\n",
         uibench::kWidth, uibench::kHeight, 1e6 / petbench::MedianOf(medians, "BM_ScreenTextureDraws"),
         1e6 / petbench::MedianOf(medians, "BM_PreparedSpriteDraws"),
-        petbench::MedianRatio(medians, "BM_ScreenTextureDraws", "BM_PreparedSpriteDraws"));
+        petbench::MedianRatio(medians, "BM_ScreenTextureDraws", "BM_PreparedSpriteDraws"),
+        petbench::MedianOf(cpu, "BM_ScreenTextureDraws"), petbench::MedianOf(cpu, "BM_PreparedSpriteDraws"),
+        petbench::MedianRatio(cpu, "BM_ScreenTextureDraws", "BM_PreparedSpriteDraws"));
     scene = nullptr;
     s.screenTextures.clear();
     s.textures.clear();
