@@ -59,7 +59,7 @@ bool World::DeferDraw(NiAVObject* object) {
     return true;
 }
 
-WorldTextItem* World::QueueScreenText(const float* point, const char* text, uint32_t colour) {
+inline WorldTextItem* World::QueueScreenText(const float* point, const char* text, uint32_t colour) {
     const NiCamera* view = currentCamera_ ? currentCamera_->GetNiCamera() : nullptr;
     if (!view || !point)
         return nullptr;
