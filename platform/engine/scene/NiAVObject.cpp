@@ -125,9 +125,13 @@ void NiAVObject::UpdateUpwardPass() {
 }
 
 void NiAVObject::UpdateObjectControllers(float time) {
-    UpdateControllers(time);
-    for (const NiPropertyPtr& property : m_kProperties)
-        property->UpdateControllers(time);
+    // Few objects and properties carry controllers; the others cost no call.
+    if (GetControllers())
+        UpdateControllers(time);
+    for (const NiPropertyPtr& property : m_kProperties) {
+        if (property->GetControllers())
+            property->UpdateControllers(time);
+    }
 }
 
 NiPropertyState* NiAVObject::PushLocalProperties(NiPropertyState* parentState) {
