@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 using pettest::PointNear;
 
@@ -219,6 +221,76 @@ TEST(MathBound, MergeComputeAndCarry) {
     EXPECT_EQ(carried.WhichSide(plane), 1);
     EXPECT_EQ(NiBound({0, 0, 0}, 1).WhichSide(plane), -1);
     EXPECT_EQ(NiBound({0, 0, 5}, 1).WhichSide(plane), 0);
+}
+
+// The bound of a point set as one plain pass over the points finds it: the box's first smallest and
+// largest value on each axis in order, its centre, the farthest squared distance.
+NiBound OnePassBound(unsigned int count, const NiPoint3* points) {
+    NiPoint3 lo = points[0], hi = points[0];
+    for (unsigned int i = 1; i < count; ++i) {
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], points[i][axis]);
+            hi[axis] = std::max(hi[axis], points[i][axis]);
+        }
+    }
+    const NiPoint3 center = (lo + hi) * 0.5f;
+    float sqrRadius = 0.0f;
+    for (unsigned int i = 0; i < count; ++i)
+        sqrRadius = std::max(sqrRadius, (points[i] - center).SqrLength());
+    const float radius = std::sqrt(sqrRadius);
+    return NiBound(center, radius == 0.0f ? 1e-6f : radius);
+}
+
+bool SameBits(float a, float b) { return std::signbit(a) == std::signbit(b) && (a == b || (a != a && b != b)); }
+
+TEST(MathBound, ComputeFromDataGivesTheOnePassBoundToTheBit) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-500.0f, 500.0f);
+    std::vector<NiPoint3> points(70);
+    for (unsigned int count = 1; count <= points.size(); ++count) {
+        SCOPED_TRACE(count);
+        for (NiPoint3& p : points)
+            p = NiPoint3(coordinate(random), coordinate(random), coordinate(random));
+        NiBound bound;
+        bound.ComputeFromData(count, points.data());
+        const NiBound expected = OnePassBound(count, points.data());
+        EXPECT_EQ(bound.GetCenter(), expected.GetCenter());
+        EXPECT_EQ(bound.GetRadius(), expected.GetRadius());
+    }
+
+    // Ties keep the first value seen, down to the sign of a zero; points repeated, one point, and a
+    // NaN after the first point ignored as the plain pass ignores it.
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        std::vector<NiPoint3> points;
+    } cases[] = {
+        {"zeros of both signs",
+         {{1, 1, 1},
+          {0.0f, -0.0f, 2},
+          {-0.0f, 0.0f, 3},
+          {2, 2, -0.0f},
+          {0.0f, 1, 0.0f},
+          {-0.0f, -0.0f, 0.0f},
+          {3, 3, 3},
+          {-0.0f, 0.0f, -0.0f},
+          {0.0f, 2, 0.0f}}},
+        {"all zero",
+         {{-0.0f, 0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, {0.0f, 0.0f, -0.0f}}},
+        {"one point", {{4, -5, 6}}},
+        {"the same point", {{4, -5, 6}, {4, -5, 6}, {4, -5, 6}, {4, -5, 6}, {4, -5, 6}, {4, -5, 6}}},
+        {"a NaN after the first", {{1, 2, 3}, {nan, 5, 6}, {7, nan, 9}, {-1, -2, nan}, {0, 0, 0}, {2, 2, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned int count = static_cast<unsigned int>(c.points.size());
+        NiBound bound;
+        bound.ComputeFromData(count, c.points.data());
+        const NiBound expected = OnePassBound(count, c.points.data());
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_TRUE(SameBits(bound.GetCenter()[axis], expected.GetCenter()[axis])) << axis;
+        EXPECT_TRUE(SameBits(bound.GetRadius(), expected.GetRadius()));
+    }
 }
 
 TEST(MathRay, SphereTestsOnlyAheadOfTheOrigin) {
