@@ -1,5 +1,7 @@
 #include "actors/GfxTrailEffect.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "actors/EffectDesc.h"
@@ -20,6 +22,13 @@ constexpr unsigned short kIndices = 120;
 // The last quad's corners lie past the vertices: only 19 quads are drawn.
 constexpr unsigned short kTriangles = 38;
 constexpr float kFadePerPair = 0.05f;
+// Per vertex, the fade of its pair along the ribbon.
+constexpr std::array<float, kVertices> kFades = [] {
+    std::array<float, kVertices> fades{};
+    for (unsigned short k = 0; k < kVertices; ++k)
+        fades[k] = 1.0f - kFadePerPair * float(k / 2);
+    return fades;
+}();
 // From the top sample to the tail of the first pair, in the top node's frame.
 const NiPoint3 kFirstTail(0.0f, -70.0f, 0.0f);
 
@@ -74,7 +83,7 @@ bool GfxTrailEffect::CreateGeometry() {
         normals[k] = NiPoint3(1.0f, 0.0f, 0.0f);
         texCoords_[k] = NiPoint2(kFadePerPair * pair, float(k % 2));
         coordinates[k] = texCoords_[k];
-        colors[k] = NiColorA(1.0f, 1.0f, 1.0f, 1.0f - kFadePerPair * pair);
+        colors[k] = NiColorA(1.0f, 1.0f, 1.0f, kFades[size_t(k)]);
         speedFactors_[k] = 0.0f;
     }
     for (unsigned short j = 0; j < kMaxPairs; ++j) {
@@ -175,18 +184,25 @@ void GfxTrailEffect::Update(float time) {
     NiTriShapeDynamicData* data = static_cast<NiTriShapeDynamicData*>(shape_->GetModelData());
     NiPoint3* vertices = data->GetVertices();
     NiColorA* colors = data->GetColors();
-    NiPoint2* coordinates = data->GetTextures();
     const int32_t count = 2 * static_cast<int32_t>(pairCount_);
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t pair = i / 2;
-        const int32_t ringIndex = head_ + i;
-        const int32_t s = ringIndex % kRingSlots;
-        // Just past the ring's end the newest pair is drawn again in place of the oldest.
-        vertices[i] = (ringIndex == 40 || ringIndex == 41) ? ring_[ringIndex - 2] : ring_[s];
-        coordinates[i] = texCoords_[i];
-        const float g = speedFactors_[s];
-        colors[i] = NiColorA(g, g, g, g * (1.0f - kFadePerPair * pair));
+    // Vertex i shows ring slot head + i up to the ring's end, then the slots from 0 again, except
+    // that the pair just past the end shows slots 38 and 39 (the newest pair again) in place of
+    // slots 0 and 1. Its colour is the speed factor of slot (head + i) mod 40, faded by its pair.
+    const int32_t inside = std::min(count, kRingSlots - head_);
+    std::copy_n(ring_ + head_, inside, vertices);
+    if (inside < count) {
+        std::copy_n(ring_ + kRingSlots - 2, 2, vertices + inside);
+        std::copy_n(ring_ + 2, count - inside - 2, vertices + inside + 2);
     }
+    const auto shade = [&](int32_t first, int32_t n, const float* factors) {
+        for (int32_t k = 0; k < n; ++k) {
+            const float g = factors[k];
+            colors[first + k] = NiColorA(g, g, g, g * kFades[size_t(first + k)]);
+        }
+    };
+    shade(0, inside, speedFactors_ + head_);
+    shade(inside, count - inside, speedFactors_);
+    std::copy_n(texCoords_, count, data->GetTextures());
     data->SetActiveTriangleCount(static_cast<unsigned short>(count - 2));
     data->SetActiveVertexCount(static_cast<unsigned short>(count));
     data->MarkAsChanged(NiGeometryData::VERTEX_MASK | NiGeometryData::COLOR_MASK | NiGeometryData::TEXTURE_MASK);

@@ -245,6 +245,43 @@ TEST_F(TrailState, SpeedFactorsAndTheFadeFollowTheTopNode) {
     }
 }
 
+TEST_F(TrailState, EachUpdateRedrawsTheWholeRibbonFromTheRing) {
+    // Fills in 19 updates, then the head goes once round the ring and on; the actor's speed varies.
+    TrailRig rig;
+    GfxTrailEffect& trail = *rig.trail;
+    trail.Start();
+    for (int step = 1; step <= 45; ++step) {
+        SCOPED_TRACE(step);
+        const float time = 0.05f * step;
+        rig.Step(time, NiPoint3(300.0f * std::cos(time), 40.0f * std::sin(3.0f * time), 0.1f * float(step * step)));
+        const NiTriShapeDynamicData& data = *rig.Data();
+        const int count = 2 * static_cast<int>(trail.GetPairCount());
+        ASSERT_EQ(data.GetActiveVertexCount(), count);
+        for (int i = 0; i < count; ++i) {
+            const int at = trail.GetHead() + i;
+            const int slot = at % 40;
+            const float pair = float(i / 2);
+            const float g = trail.GetSpeedFactor(slot);
+            EXPECT_EQ(data.GetVertices()[i], trail.GetRingSlot(at == 40 || at == 41 ? at - 2 : slot)) << i;
+            EXPECT_EQ(data.GetColors()[i], NiColorA(g, g, g, g * (1.0f - 0.05f * pair))) << i;
+            EXPECT_EQ(data.GetTextures()[i], NiPoint2(0.05f * pair, float(i % 2))) << i;
+        }
+        // The bound of the active vertices, carried into the scene by the shape's update.
+        NiBound bound;
+        bound.ComputeFromData(unsigned(count), data.GetVertices());
+        EXPECT_EQ(data.GetBound(), bound);
+        const NiTriShape& shape = *trail.GetShape();
+        NiBound world;
+        world.Update(bound, shape.GetWorldTransform());
+        EXPECT_EQ(shape.GetWorldBound(), world);
+    }
+    EXPECT_EQ(trail.GetHead(), 28);
+    int shaded = 0;
+    for (int slot = 0; slot < 40; ++slot)
+        shaded += trail.GetSpeedFactor(slot) > 0.0f && trail.GetSpeedFactor(slot) < 1.0f;
+    EXPECT_GE(shaded, 30);
+}
+
 // The window of the engine's renderer tests, a pack holding the trail's red texture, and cameras on
 // either side of the ribbon's plane.
 class TrailDrawing : public renderertest::RendererTest {
