@@ -20,10 +20,9 @@ namespace {
 
 // A point far beside the view projects beyond any pixel. Its text is kept, well off screen, at a
 // place whose rectangle still fits the pixel type.
-int32_t PixelOf(float value) {
-    constexpr float kLimit = 1.0e9f;
-    return static_cast<int32_t>(std::clamp(value, -kLimit, kLimit));
-}
+constexpr float kPixelLimit = 1.0e9f;
+
+int32_t PixelOf(float value) { return static_cast<int32_t>(std::clamp(value, -kPixelLimit, kPixelLimit)); }
 
 }  // namespace
 
@@ -73,10 +72,19 @@ inline WorldTextItem* World::QueueScreenText(const float* point, const char* tex
     const float height = context ? static_cast<float>(context->GetWindowHeight()) : 0.0f;
     const float x = width * sx;
     const float y = (1.0f - sy) * height;
-    // Only a point that is not a number has no pixel.
-    if (x != x || y != y)
-        return nullptr;
-    return &screenTexts_.Append(PixelOf(x), PixelOf(y), text, colour);
+    // One test for the common case, a pixel on or near the window; only a point that is not a
+    // number has no pixel.
+    int32_t column, row;
+    if (std::fabs(x) <= kPixelLimit && std::fabs(y) <= kPixelLimit) {
+        column = static_cast<int32_t>(x);
+        row = static_cast<int32_t>(y);
+    } else {
+        if (x != x || y != y)
+            return nullptr;
+        column = PixelOf(x);
+        row = PixelOf(y);
+    }
+    return &screenTexts_.Append(column, row, text, colour);
 }
 
 bool World::AddScreenText(const float* point, const char* text, uint32_t colour) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,7 @@ TEST_F(WorldDrawTest, TextsAreProjectedWithTheLastRendersCameraInTheWindowsSize)
         {"in view", {30.0f, -20.0f, 0.0f}, true},
         {"beside the view", {5000.0f, 0.0f, 0.0f}, true},
         {"behind the camera", {0.0f, 0.0f, 600.0f}, false},
+        {"not a number", {std::nanf(""), 0.0f, 0.0f}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
