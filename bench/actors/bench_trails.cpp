@@ -1,7 +1,9 @@
 // The scene update of 100 moving, turning models, each a node over a model of a 200-triangle mesh
 // with its "trail_top" and "trail_tail" nodes, with a started trail on each (an effect node beside
 // the model) against the same models without trails. The models stand in for static actors, which
-// carry their trails the same way. Reports the ratio of the medians.
+// carry their trails the same way. Reports the ratio of the medians, and that of the same models
+// with trails built but not started: the engine's update of the effect nodes and their ribbons,
+// which a trail costs before any work of its own.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/EffectDesc.h"
@@ -48,7 +51,9 @@ NiTriShape* MakeMesh() {
 
 // The models under one root, each with its trail when asked.
 struct Crowd {
-    explicit Crowd(bool withTrails) {
+    enum Trails { kNone, kStopped, kStarted };
+
+    explicit Crowd(Trails trails) {
         root = new NiNode;
         for (int i = 0; i < kActors; ++i) {
             NiNode* actor = new NiNode;
@@ -65,12 +70,13 @@ struct Crowd {
             tail->SetTranslate(0.0f, 0.0f, 20.0f);
             model->AttachChild(tail);
             actors.push_back(actor);
-            if (withTrails) {
+            if (trails != kNone) {
                 root->Update(0.0f);
                 const EffectDesc desc(top, tail, "");
                 GfxEffectNode* node = new GfxEffectNode(&desc);
                 actor->AttachChild(node);
-                node->GetEffect()->Start();
+                if (trails == kStarted)
+                    node->GetEffect()->Start();
             }
         }
         root->Update(0.0f);
@@ -108,26 +114,28 @@ void Frames(benchmark::State& state, Crowd* crowd) {
 int main(int argc, char** argv) {
     NiInit();
     {
-        Crowd trails(true);
-        Crowd plain(false);
-        benchmark::RegisterBenchmark("UpdateWithTrails", Frames, &trails)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime()
-            ->MinTime(0.3)
-            ->Repetitions(9);
-        benchmark::RegisterBenchmark("UpdateWithoutTrails", Frames, &plain)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime()
-            ->MinTime(0.3)
-            ->Repetitions(9);
+        Crowd trails(Crowd::kStarted);
+        Crowd stopped(Crowd::kStopped);
+        Crowd plain(Crowd::kNone);
+        for (const auto& [name, crowd] : {std::pair<const char*, Crowd*>{"UpdateWithTrails", &trails},
+                                          {"UpdateWithStoppedTrails", &stopped},
+                                          {"UpdateWithoutTrails", &plain}}) {
+            benchmark::RegisterBenchmark(name, Frames, crowd)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime()
+                ->MinTime(0.3)
+                ->Repetitions(9);
+        }
         const std::map<std::string, double> medians = petbench::RunInterleavedMedians(argc, argv);
-        const auto with = medians.find("UpdateWithTrails");
-        const auto without = medians.find("UpdateWithoutTrails");
-        if (with != medians.end() && without != medians.end()) {
+        const double with = petbench::MedianRatio(medians, "UpdateWithTrails", "UpdateWithoutTrails");
+        const double still = petbench::MedianRatio(medians, "UpdateWithStoppedTrails", "UpdateWithoutTrails");
+        if (with == with && still == still) {
             std::printf(
-                "Scene update of %d moving models (medians): with started trails %.1f us, without %.1f us, "
-                "ratio %.3f (target at most 2.0)\n",
-                kActors, with->second, without->second, with->second / without->second);
+                "Scene update of %d moving models (medians): with started trails %.1f us, with stopped trails %.1f "
+                "us, without %.1f us; started / without %.3f (target at most 2.0), stopped / without %.3f\n",
+                kActors, petbench::MedianOf(medians, "UpdateWithTrails"),
+                petbench::MedianOf(medians, "UpdateWithStoppedTrails"),
+                petbench::MedianOf(medians, "UpdateWithoutTrails"), with, still);
         }
     }
     NiShutdown();

@@ -6,13 +6,15 @@
 //   both inside the same frame bracket. Target: at most 1.1 times the engine's frame time.
 // - the texts: World::AddScreenText for 1,000 points, then the batch emptied, against a bare loop of
 //   the engine camera's world-to-screen over the same points. Target: at most 1.5 times, and no
-//   allocation once the queue has reached its size.
+//   allocation once the queue has reached its size. Also against the same loop copying each text
+//   into a kept store, the least a queued text costs.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -266,12 +268,38 @@ void BM_EngineWorldToScreen(benchmark::State& state) {
     }
 }
 
+// The same loop, and each point's text copied into a kept store as the world's queue must copy it:
+// what a queued text costs at the least.
+void BM_EngineWorldToScreenAndCopy(benchmark::State& state) {
+    const NiCamera* view = g_scene.camera->GetNiCamera();
+    std::vector<char> store(kTextPoints * 32);
+    const char* text = "caption of an actor";
+    benchmark::DoNotOptimize(text);
+    for (auto _ : state) {
+        int32_t sum = 0;
+        size_t used = 0;
+        for (const NiPoint3& point : g_scene.textPoints) {
+            float x = 0.0f, y = 0.0f;
+            if (view->WorldPtToScreenPt(point, x, y, 1e-5f) != NiCamera::SCREEN_BEHIND) {
+                sum += static_cast<int32_t>(kWidth * x) + static_cast<int32_t>((1.0f - y) * kHeight);
+                const size_t length = std::strlen(text) + 1;
+                std::memcpy(store.data() + used, text, length);
+                used += length;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(store.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(7);
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(7);
 BENCHMARK(BM_WorldScreenTexts)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
 BENCHMARK(BM_EngineWorldToScreen)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
+BENCHMARK(BM_EngineWorldToScreenAndCopy)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
 
 int main(int argc, char** argv) {
     if (!g_scene.Start()) {
@@ -295,6 +323,7 @@ int main(int argc, char** argv) {
     };
     const double world = find("BM_WorldFrame"), engine = find("BM_EngineFrame");
     const double texts = find("BM_WorldScreenTexts"), projections = find("BM_EngineWorldToScreen");
+    const double copies = find("BM_EngineWorldToScreenAndCopy");
     if (world > 0.0 && engine > 0.0)
         std::printf(
             "World frame, 2000 meshes and 200 shadows at %d x %d (medians): world %.2f ms, engine %.2f ms, world / "
@@ -305,6 +334,10 @@ int main(int argc, char** argv) {
             "Screen texts, %d points (medians): world %.1f us, engine world-to-screen %.1f us, world / engine %.3f "
             "(target at most 1.5); allocations in a frame after warm-up: %ld (target 0)\n",
             kTextPoints, texts, projections, texts / projections, textAllocations);
+    if (texts > 0.0 && copies > 0.0)
+        std::printf(
+            "Screen texts against world-to-screen and a copy of each text (medians): %.1f us, world / that %.3f\n",
+            copies, texts / copies);
     g_scene.Stop();
     return 0;
 }
