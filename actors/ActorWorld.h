@@ -9,6 +9,7 @@ class LongPathGrid;
 class NiAVObject;
 class NiPick;
 class PathModel;
+class PetActor;
 
 class ActorWorld {
 public:
@@ -30,6 +31,9 @@ public:
                                        uint32_t shadowColour) = 0;
     // The client's flag: static tag markers are drawn, with their labels, only while it is set.
     virtual uint8_t GetUserFlag() = 0;
+    // Takes the actor out of the world (its node and its layer entries), as when another actor
+    // comes to wear it; an actor of another world is left alone.
+    virtual void DestroyActor(PetActor* actor) = 0;
 
 protected:
     ~ActorWorld() = default;

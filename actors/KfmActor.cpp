@@ -35,7 +35,7 @@ const NiFixedString& TorsoName() {
 }
 
 const NiFixedString& ItemRootName() {
-    static const NiFixedString name("item_root");
+    static const NiFixedString name(KfmActor::kItemRootName);
     return name;
 }
 

@@ -7,7 +7,7 @@
 // arriving and finished turns to the client's modules while it is bound to a client object.
 //
 // KfmActor.cpp: the model, the light, the animations and the draw; KfmActor_Walk.cpp: turning,
-// walking and the reports.
+// walking and the reports; KfmActor_Items.cpp: the adornments and skin items it wears.
 
 #include <string>
 
@@ -26,6 +26,8 @@ public:
     // The attachment points of the animated models, in the order the device reset visits them.
     static constexpr char kDummyNames[6][16] = {"head_dummy",  "body_dummy",  "nose_dummy",
                                                 "lhand_dummy", "rhand_dummy", "mouth_dummy"};
+    // The name an adornment takes under its dummy node; a dummy holds one at a time.
+    static constexpr char kItemRootName[] = "item_root";
     // The sequence id the actor starts with and falls back to: none.
     static constexpr uint32_t kNoSequenceId = 0xFFFFFFFF;
 
@@ -74,11 +76,17 @@ public:
     // Unhidden once the last command queued now has run; at once when nothing is queued.
     void Show() override;
 
-    // Adornments and skin items come with the wearing of items: these do nothing yet.
-    void AddSkinItem(PetActor*, const char*) override {}
-    void AddAdornment(PetActor*, const char*, const char*) override {}
-    void RemoveAdornmentFrom(const char*) override {}
-    void RemoveAdornment(const char*) override {}
+    // Wearing items (KfmActor_Items.cpp): each runs at once when this actor (and the item) is ready
+    // and nothing is queued here, else it waits in this actor's queue. A null item or name, the
+    // wearer itself and an actor the wearer hangs under are refused.
+    // The item replaces this actor's part of the name (or joins the actor) and deforms with this
+    // actor's bones.
+    void AddSkinItem(PetActor* item, const char* name) override;
+    // The item hangs under the dummy node as its "item_root", in place of the one before; its model
+    // takes the part name.
+    void AddAdornment(PetActor* item, const char* partName, const char* dummyName) override;
+    void RemoveAdornmentFrom(const char* dummyName) override;
+    void RemoveAdornment(const char* name) override;
 
     bool QueryBool(uint32_t) override { return false; }
     void OnResourceLoaded(ResObj* resource) override;
@@ -91,6 +99,17 @@ public:
     void OnDeviceReset() override;
     void PlayDefaultAnimationImpl() override;
     void PlayAnimationByIDImpl(uint32_t id) override;
+    // What the wearing operations run. A missing dummy, part or "item_root" does nothing.
+    void AddSkinItemImpl(PetActor* item, const char* name) override;
+    void AddAdornmentImpl(PetActor* item, const char* partName, const char* dummyName) override;
+    void RemoveAdornmentFromImpl(const char* dummyName) override;
+    void RemoveAdornmentImpl(const char* name) override;
+
+    // Points every skinned geometry of the object's subtree at the nodes of the same names under
+    // root: a geometry is bound only when root has its skin's root parent and every one of its
+    // bones, and keeps its own skeleton otherwise. True for a bound geometry, a node or any other
+    // object; false without a root or an object, and for a geometry left as it was.
+    static bool RebindSkinRecursive(NiNode* root, NiAVObject* object);
 
     // The cull pass: the light, the manager and the node at the actor's clock, the torso anchor,
     // the shadow, the children, then the captions. Without a manager nothing is drawn.
@@ -131,6 +150,11 @@ private:
     friend class KfmActorTestAccess;
 
     void PutModelOn();
+    // Whether the actor may wear the item: there is one, and it is neither this actor nor one it
+    // hangs under (the scene would then hold a cycle).
+    bool CanWear(const PetActorInternal* item) const;
+    // The item out of its world and into this actor's.
+    void TakeFromWorld(PetActorInternal& item);
     // The blob shadow under the actor, over the "Box_torso" node when there is one.
     void PlaceShadow();
 
