@@ -1,13 +1,15 @@
 // The animated actor's items, with models written to disk and loaded on the loading thread that
 // the world's updates pump: adornments hung under dummy nodes and skin items in place of a part,
-// each leaving its world for the wearer's subtree; what waits in the wearer's queue, in order;
-// replacing and removing; the binding of skins to the wearer's skeleton; and what is refused.
+// each leaving its world (and nothing else of that world) for the wearer's subtree; what waits in
+// the wearer's queue, in order; replacing and removing; the binding of skins to the wearer's
+// skeleton; and what is refused.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/NiObjectTestHooks.h"
 #include "platform/engine/skin/NiSkinInstance.h"
 #include "tests/actors/ActorFixtures.h"
 #include "tests/actors/ItemFixtures.h"
@@ -135,27 +137,26 @@ TEST_F(KfmItems, WhatIsQueuedOnTheWearerRunsInOrderOnceItsModelArrives) {
 
 TEST_F(KfmItems, ANewAdornmentReplacesTheOneAtItsDummyAndRemovalsTakeThemOff) {
     KfmActor* pet = Pet();
-    int destroyed = 0;
     std::vector<std::string> ticks;
-    worldtest::RecordingActor* first = new worldtest::RecordingActor(&ticks, &destroyed);
+    worldtest::RecordingActor* first = new worldtest::RecordingActor(&ticks);
     first->SetWorld(world_);
     WorldTestAccess::File(*world_, Layer::Main, first, "first");
     first->SetModel(At("hat.nif").c_str());
     PetActorInternal* cap = Item("cap", "cap.nif");
     const PetActorInternalPtr holdCap = cap;
-
+    const unsigned int items = NiObjectTestGetLiveCount(&NifActor::ms_RTTI);
     world_->Update(1.0f / 60.0f);
     EXPECT_EQ(ticks, std::vector<std::string>{"tick first"});
 
     pet->AddAdornment(first, "brim", "head_dummy");
     ASSERT_EQ(first->GetParent(), Find(pet, "head_dummy"));
-    EXPECT_EQ(destroyed, 0) << "the dummy holds it";
     ticks.clear();
     world_->Update(1.0f / 60.0f);
     EXPECT_TRUE(ticks.empty()) << "worn, it is no longer the world's to tick";
+    EXPECT_EQ(NiObjectTestGetLiveCount(&NifActor::ms_RTTI), items) << "the dummy holds it";
 
     pet->AddAdornment(cap, "peak", "head_dummy");
-    EXPECT_EQ(destroyed, 1) << "the first had no other holder";
+    EXPECT_EQ(NiObjectTestGetLiveCount(&NifActor::ms_RTTI), items - 1) << "the first had no other holder";
     EXPECT_EQ(Outline(Find(pet, "head_dummy")), "head_dummy(item_root(peak(body(mesh,lamp))))");
 
     // The same item moves from one dummy to another.
@@ -243,6 +244,24 @@ TEST_F(KfmItems, RebindingAnswersFalseOnlyForWhatItCannotBind) {
     EXPECT_TRUE(KfmActor::RebindSkinRecursive(root, vest));
     EXPECT_TRUE(KfmActor::RebindSkinRecursive(root, item)) << "a node, whatever its children answer";
     EXPECT_TRUE(KfmActor::RebindSkinRecursive(root, pet->GetActorLight())) << "neither node nor geometry";
+}
+
+// The world lets go of the item itself, not of other actors that share its name, then or later.
+TEST_F(KfmItems, AnItemLeavingItsWorldTakesNoActorOfTheSameNameAlong) {
+    KfmActor* pet = Pet();
+    NifActor* hat = Item("hat", "hat.nif");
+    const PetActorInternalPtr hold = hat;
+    PetActor* toggle = world_->CreateToggleActor("hat", false, true);
+    PetActor* stranger = world_->CreateActor(KfmActor::kItemRootName, false, true, false);
+    ASSERT_TRUE(toggle && stranger);
+
+    pet->AddAdornment(hat, "brim", "head_dummy");
+    EXPECT_EQ(world_->FindToggleActor("hat"), toggle);
+    // Worn already, the hat is "item_root" when it leaves the world again for another dummy.
+    pet->AddAdornment(hat, "brim", "rhand_dummy");
+    EXPECT_EQ(hat->GetParent(), Find(pet, "rhand_dummy"));
+    EXPECT_EQ(world_->FindActor(KfmActor::kItemRootName), stranger);
+    EXPECT_EQ(PetActorInternal::FromHandle(stranger)->GetParent(), world_->GetActorNode());
 }
 
 // Items that cannot be worn, or have nowhere to go, stay where they are.

@@ -1,17 +1,21 @@
 // The animated actor's items drawn inside a running application on a 160 x 120 window and read
-// back: an adornment at its dummy node and a skin item following the wearer's pose, a skin whose
-// bone the wearer lacks keeping its own, and items whose world is another one's or none.
+// back: an adornment at its dummy node and a skin item following the wearer's pose (and its bone
+// step by step, by the deformed positions), a skin whose bone the wearer lacks keeping its own, and
+// items whose world is another one's or none.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "actors/KfmActor.h"
 #include "actors/NifActor.h"
+#include "platform/engine/skin/NiSkinInstance.h"
 #include "tests/actors/ActorFixtures.h"
 #include "tests/actors/ItemFixtures.h"
 #include "tests/files/AssetFiles.h"
 #include "tests/render/RenderingApp.h"
+#include "tests/support/PointNear.h"
 #include "tests/world/WorldFixtures.h"
 
 namespace {
@@ -66,8 +70,8 @@ protected:
         return item;
     }
     // One update and one frame of the world (or of one object alone) drawn by the camera.
-    Image Frame(NiAVObject* alone = nullptr) {
-        world_->Update(1.0f / 60.0f);
+    Image Frame(NiAVObject* alone = nullptr, float step = 1.0f / 60.0f) {
+        world_->Update(step);
         world_->UpdateScene();
         EXPECT_TRUE(app_->BeginFrame());
         EXPECT_TRUE(camera_->BeginRender());
@@ -120,6 +124,25 @@ TEST_F(KfmItemsDraw, ASkinItemDeformsWithTheWearersBones) {
     image = Frame();
     EXPECT_TRUE(NearColour(PixelAt(image, made + kReach), kRed));
     EXPECT_TRUE(NearColour(PixelAt(image, made), kGrey));
+
+    // Walking bobs the spine up and down: step by step the vest's corner keeps its place on it.
+    const NiGeometry* geometry = NiDynamicCast(NiGeometry, vest->GetObjectByName(NiFixedString("vest")));
+    const NiAVObject* spine = pet->GetObjectByName(NiFixedString("Bip01 Spine"));
+    ASSERT_TRUE(geometry && spine);
+    const NiPoint3 corner = made - NiPoint3(itemtest::kItemHalf, itemtest::kItemHalf, 0.0f);
+    pet->PlayAnimationByID(actortest::kWalk);
+    float lowest = 1e9f, highest = -1e9f;
+    for (int step = 0; step < 6; ++step) {
+        Frame(nullptr, 0.15f);
+        const NiPoint3* positions = nullptr;
+        const NiPoint3* normals = nullptr;
+        ASSERT_TRUE(NiSkinInstance::GetDeformedVertices(*geometry, positions, normals));
+        const NiPoint3 lift = spine->GetWorldTranslate() - pet->GetWorldTranslate() - actortest::kSpineBind;
+        EXPECT_TRUE(pettest::PointNear(positions[0], corner + lift, 1e-3f)) << "step " << step;
+        lowest = std::min(lowest, lift.z);
+        highest = std::max(highest, lift.z);
+    }
+    EXPECT_GT(highest - lowest, 1.0f) << "the spine moved";
 }
 
 // The tail hangs on a bone the pet lacks: it stays as made while the vest beside it follows the pet.
