@@ -24,6 +24,7 @@
 #include "tests/actors/ActorFixtures.h"
 #include "tests/nav/TerrainScene.h"
 #include "tests/support/PointNear.h"
+#include "tests/support/VirtualSlot.h"
 
 namespace {
 
@@ -45,6 +46,42 @@ protected:
         world_->GetPathModel()->SetTerrain(navtest::MakeTerrain({navtest::MakeShape(triangles)}));
     }
 };
+
+// The operations the actor kinds override, one after another in their order; the command's table
+// after the engine object's destructor and self-deletion.
+TEST(ActorTables, NodeSideOperationsAndCommandOperationsKeepTheirOrder) {
+    using pettest::SlotOf;
+    const std::ptrdiff_t first = SlotOf(&PetActorInternal::QueryBool);
+    const std::ptrdiff_t order[] = {
+        SlotOf(&PetActorInternal::QueryBool),
+        SlotOf(&PetActorInternal::OnResourceLoaded),
+        SlotOf(&PetActorInternal::OnPositionChanged),
+        SlotOf(&PetActorInternal::Notify),
+        SlotOf(&PetActorInternal::LoadFromXml),
+        SlotOf(&PetActorInternal::AttachTrailEffect),
+        SlotOf(&PetActorInternal::TickByWorld),
+        SlotOf(&PetActorInternal::OnDeviceReset),
+        SlotOf(&PetActorInternal::ProcessCommands),
+        SlotOf(&PetActorInternal::AddSkinItemImpl),
+        SlotOf(&PetActorInternal::AddAdornmentImpl),
+        SlotOf(&PetActorInternal::RemoveAdornmentFromImpl),
+        SlotOf(&PetActorInternal::RemoveAdornmentImpl),
+        SlotOf(&PetActorInternal::ApplyTexture),
+        SlotOf(&PetActorInternal::PlayDefaultAnimationImpl),
+        SlotOf(&PetActorInternal::PlayAnimationByIDImpl),
+        SlotOf(&PetActorInternal::RunReadyCommands),
+    };
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(order[i], first + static_cast<std::ptrdiff_t>(i)) << "operation " << i + 1;
+    EXPECT_GT(first, SlotOf(&NiNode::OnVisible)) << "after the engine's own";
+
+    EXPECT_EQ(SlotOf(&ActorCommand::DeleteThis), 2);
+    EXPECT_EQ(SlotOf(&ActorCommand::Execute), 3);
+    EXPECT_EQ(SlotOf(&ActorCommand::Detach), 4);
+    EXPECT_EQ(SlotOf(&ActorCommand::DetachFromSource), 5);
+    EXPECT_EQ(SlotOf(&ActorCommand::DetachFromTarget), 6);
+    EXPECT_EQ(SlotOf(&ActorCommand::Attach), 7);
+}
 
 TEST_F(ActorCommon, ANewActorHoldsItsInitialValues) {
     const NifActorPtr still = Make<NifActor>();
