@@ -43,7 +43,8 @@ class ActorDraw : public rendertest::RenderingApp {
 protected:
     void SetUp() override {
         RenderingApp::SetUp();
-        folder_.WriteFile("data/shadow.bmp", restest::Bmp(4, 4));
+        if (withShadowTexture_)
+            folder_.WriteFile("data/shadow.bmp", restest::Bmp(4, 4));
         for (const auto& [name, argb] : {std::pair{"red", kRed}, std::pair{"blue", kBlue}}) {
             folder_.WriteFile(std::string("data/") + name + ".png",
                               restest::Png(4, 4, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 255));
@@ -140,6 +141,7 @@ protected:
         return image.At(pixel.x, pixel.y);
     }
 
+    bool withShadowTexture_ = true;
     IRaster* raster_ = nullptr;
     Camera* camera_ = nullptr;
     World* world_ = nullptr;
@@ -366,6 +368,30 @@ TEST_F(ActorDraw, AWalkToAWindowPointGoesToTheGroundTheMainCameraSeesThere) {
     app_->DestroyCamera(camera_);
     camera_ = nullptr;
     EXPECT_FALSE(pet->WalkToScreenPoint(target.x, target.y)) << "without a \"MainCamera\"";
+}
+
+class ActorDrawWithoutShadowTexture : public ActorDraw {
+protected:
+    void SetUp() override {
+        withShadowTexture_ = false;
+        ActorDraw::SetUp();
+    }
+};
+
+// "shadow.bmp" is missing: the shadows have no quad to draw, and the pets go on without them.
+TEST_F(ActorDrawWithoutShadowTexture, PetsAskForShadowsThatHaveNothingToDraw) {
+    ASSERT_NE(GetShadowManager(), nullptr);
+    EXPECT_EQ(GetShadowManager()->GetSharedQuad(), nullptr);
+    const KfmActorPtr pet = File<KfmActor>("pet", "pet.kfm");
+    pet->SetShadowVisible(true);
+    EXPECT_EQ(pet->GetShadowIndex(), 0);
+    Image image;
+    for (int frame = 0; frame < 3; ++frame)
+        image = Frame();
+    EXPECT_TRUE(NearColour(PixelAt(image, {0, 0, 0}), kBlue));
+    pet->SetShadowVisible(false);
+    EXPECT_EQ(pet->GetShadowIndex(), -1);
+    Frame();
 }
 
 }  // namespace

@@ -473,3 +473,27 @@ TEST_F(ActorQueues, ModelsThatCannotBeHadLeaveTheActorEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another actor's request has the loading thread in the middle of the pet's model file when this
+// actor loads it at once: it has its model on return, and the later finish still tells the other.
+TEST_F(ActorQueues, AnAnimatedModelLoadedAtOnceWhileTheThreadHasItIsThereOnReturn) {
+    WritePet();
+    const KfmActorPtr early = Make<KfmActor>("early");
+    const KfmActorPtr now = Make<KfmActor>("now");
+    {
+        restest::PausedFileOpen pause("pet.nif", &gate_);
+        early->SetModelAsync(At("pet\\pet.kfm").c_str());
+        ASSERT_TRUE(gate_.WaitReached());
+        restest::DelayedOpener opener(&gate_);
+        now->SetModel(At("pet\\pet.kfm").c_str());
+    }
+    ASSERT_NE(now->GetActorManager(), nullptr);
+    EXPECT_NE(now->GetActorManager()->GetNIFRoot(), nullptr);
+    EXPECT_TRUE(now->IsReady());
+    ASSERT_TRUE(Pump([&] { return early->GetActorManager() != nullptr; }));
+    EXPECT_NE(early->GetActorManager()->GetNIFRoot(), nullptr);
+}
+
+}  // namespace
