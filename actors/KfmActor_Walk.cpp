@@ -188,7 +188,12 @@ void KfmActor::WalkStep(float step) {
         }
     }
 
-    if (!walkPath_.IsAtEnd() && !walkPath_.IsNearEnd())
+    // Near the end of a leg, the next one is planned only once the actor is past the leg's first
+    // segment: a leg of four points or fewer is near its end from its start, and planning on every
+    // step would run the long path's cursor two points ahead on each one, to way points too far to
+    // plan a leg to.
+    const bool nearEnd = walkPath_.IsNearEnd() && walkPath_.GetIndex() > 0;
+    if (!walkPath_.IsAtEnd() && !nearEnd)
         return;
     if (longPath_.IsAtEnd()) {
         if (walkPath_.IsAtEnd() && !wasAtEnd && notifyArrival_ != 0 && bound_)
