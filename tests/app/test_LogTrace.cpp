@@ -45,14 +45,22 @@ TEST(LogTrace, LooksTheLogUpForEveryLine) {
     EXPECT_EQ(RecordingClient::Get().Log(true), expected);
 }
 
+// 600 characters without a conversion.
+#define TEN_W "wwwwwwwwww"
+#define HUNDRED_W TEN_W TEN_W TEN_W TEN_W TEN_W TEN_W TEN_W TEN_W TEN_W TEN_W
+
 TEST(LogTrace, CutsALongLineAtFiveHundredElevenCharacters) {
     const std::string word(600, 'w');
     LogTrace(0, "ModelMgr", 3, "%s", word.c_str());
     LogTrace(0, "ModelMgr", 3, "ab%s", std::string(509, 'c').c_str());
+    LogTrace(0, "ModelMgr", 3, HUNDRED_W HUNDRED_W HUNDRED_W HUNDRED_W HUNDRED_W HUNDRED_W);
+    LogTrace(0, "ModelMgr", 3, "100%% plain");
     const std::vector<ClientCall> traces = RecordingClient::Get().Traces();
-    ASSERT_EQ(traces.size(), 2u);
+    ASSERT_EQ(traces.size(), 4u);
     EXPECT_EQ(traces[0].text, word.substr(0, 511));
     EXPECT_EQ(traces[1].text.size(), 511u);
+    EXPECT_EQ(traces[2].text, word.substr(0, 511)) << "a line without conversions is cut too";
+    EXPECT_EQ(traces[3].text, "100% plain");
 }
 
 TEST(LogTrace, NothingWithoutTheClientsLogTrace) {
