@@ -96,7 +96,7 @@ void KfmActor::LookTo(const NiPoint3* point) {
     const NiPoint3& position = GetTranslate();
     const NiPoint3 offset(point->x - position.x, point->y - position.y, 0.0f);
     if (offset.x == 0.0f && offset.y == 0.0f) {
-        LogTrace(6, nullptr, 4, "[%s] rotate to self pos\n", "KfmActor::LookTo");
+        LogTrace(6, nullptr, 4, "[KfmActor::LookTo] rotate to self pos\n");
         NotifyRotationFinished();
         return;
     }
@@ -124,7 +124,7 @@ void KfmActor::LookTo(const NiPoint3* point) {
         targetYaw_ = static_cast<float>(theta - kTwoPi);
     }
     if (std::fabs(yaw_ - targetYaw_) < kTurnDone) {
-        LogTrace(6, nullptr, 1, "[%s] end rotate 4\n", "KfmActor::LookTo");
+        LogTrace(6, nullptr, 1, "[KfmActor::LookTo] end rotate 4\n");
         NotifyRotationFinished();
     }
 }
@@ -141,12 +141,12 @@ void KfmActor::TickByWorld(float step) {
         const float turn = step * kTurnRate;
         if (turn >= std::fabs(targetYaw_ - yaw_)) {
             yaw_ = targetYaw_;
-            LogTrace(6, nullptr, 1, "[%s] end rotate 2\n", "KfmActor::TickByWorld");
+            LogTrace(6, nullptr, 1, "[KfmActor::TickByWorld] end rotate 2\n");
             NotifyRotationFinished();
         } else {
             yaw_ = turnDirection_ ? yaw_ + turn : yaw_ - turn;
             if (std::fabs(yaw_ - targetYaw_) < kTurnDone) {
-                LogTrace(6, nullptr, 1, "[%s] end rotate 1\n", "KfmActor::TickByWorld");
+                LogTrace(6, nullptr, 1, "[KfmActor::TickByWorld] end rotate 1\n");
                 NotifyRotationFinished();
             }
         }
