@@ -7,7 +7,8 @@
 //   the way up, on both sides alike. Target: at most 1.3 times the bare update.
 // - 200 actors bound to client objects (the tests' recording client) walking over a terrain of about
 //   100,000 triangles: each actor's TickByWorld, against PathModel::GetHeight at the same points.
-//   Target: at most 1.5 times the bare heights.
+//   Target: at most 1.5 times the bare heights. Beside it, the part of each step that faces the
+//   next point (LookTo, with its log line and its report), alone.
 
 #include <benchmark/benchmark.h>
 
@@ -235,6 +236,26 @@ void BM_WalkingTicks(benchmark::State& state, WalkingCrowd* crowd) {
     }
 }
 
+// What every walking step does to face its next point, alone: each actor, already facing its goal,
+// looks there again, and writes its log line and reports its turn finished as a walking step does.
+void BM_FacingAlone(benchmark::State& state, WalkingCrowd* crowd) {
+    std::vector<KfmActorPtr> facing;
+    for (unsigned int i = 0; i < kActors; ++i) {
+        KfmActorPtr actor = new KfmActor;
+        actor->BindHostObject(i, 1);
+        actor->SetPosition(&crowd->starts[i]);
+        actor->LookTo(&crowd->ends[i]);
+        for (int tick = 0; tick < 60; ++tick)
+            actor->TickByWorld(kFrame);
+        facing.push_back(actor);
+    }
+    for (auto _ : state) {
+        for (unsigned int i = 0; i < kActors; ++i)
+            facing[i]->LookTo(&crowd->ends[i]);
+        pettest::RecordingClient::Get().ClearLog();
+    }
+}
+
 // The same points the actors stand on, one step further each frame, straight down to the ground.
 void BM_BareHeights(benchmark::State& state, WalkingCrowd* crowd) {
     std::vector<NiPoint3> at = crowd->starts;
@@ -286,6 +307,11 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->MinTime(0.3)
             ->Repetitions(9);
+        benchmark::RegisterBenchmark("FacingAlone", BM_FacingAlone, &walking)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime()
+            ->MinTime(0.3)
+            ->Repetitions(9);
         benchmark::RegisterBenchmark("BareHeights", BM_BareHeights, &walking)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime()
@@ -302,6 +328,9 @@ int main(int argc, char** argv) {
             "(medians): %.1f us against %.1f us, ratio %.3f (target at most 1.5)\n",
             kActors, petbench::MedianOf(medians, "WalkingTicks"), petbench::MedianOf(medians, "BareHeights"),
             petbench::MedianRatio(medians, "WalkingTicks", "BareHeights"));
+        std::printf("of which facing the next point on every step (medians): %.1f us, %.3f of the bare heights\n",
+                    petbench::MedianOf(medians, "FacingAlone"),
+                    petbench::MedianRatio(medians, "FacingAlone", "BareHeights"));
     }
     NiShutdown();
     return 0;
