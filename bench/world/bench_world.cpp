@@ -8,27 +8,36 @@
 //   the engine camera's world-to-screen over the same points. Target: at most 1.5 times, and no
 //   allocation once the queue has reached its size. Also against the same loop copying each text
 //   into a kept store, the least a queued text costs.
+// - the actor picks: World::PickActor at 200 random window points over 500 static actors of 500
+//   triangles each, in a world of their own, against a brute force along the same rays that tests
+//   every triangle of every actor (in world space, computed beforehand) and keeps the nearest hit.
+//   Target: at least 50 times faster.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "actors/PetActorInternal.h"
 #include "actors/ShadowManager.h"
 #include "app/GameApp.h"
 #include "bench/MedianRatio.h"
 #include "platform/engine/core/NiMemory.h"
 #include "platform/engine/images/NiPixelData.h"
 #include "platform/engine/images/NiSourceTexture.h"
+#include "platform/engine/math/NiRay.h"
 #include "platform/engine/renderer/NiFontDescription.h"
 #include "platform/engine/scene/NiMaterialProperty.h"
 #include "platform/engine/scene/NiTexturingProperty.h"
@@ -293,6 +302,106 @@ void BM_EngineWorldToScreenAndCopy(benchmark::State& state) {
     }
 }
 
+// 500 static actors of 500 triangles in a world of their own under the main camera, and the rays
+// through 200 random window points.
+constexpr int kPickActors = 500;
+constexpr int kPickColumns = 25;
+constexpr int kPickPoints = 200;
+
+struct PickScene {
+    World* world = nullptr;
+    std::vector<std::array<int32_t, 2>> points;
+    std::vector<PickRay> rays;
+    // Per actor, its triangles' corners in world space, three points a triangle.
+    std::vector<std::vector<NiPoint3>> corners;
+    std::vector<PetActor*> actors;
+
+    bool Start(Scene& scene) {
+        const std::filesystem::path model = scene.folder / "data" / "grid.nif";
+        if (!restest::SaveNif(model.string(), {restest::MakeModel(500, "")}))
+            return false;
+        world = static_cast<World*>(scene.app->CreateWorld("picks"));
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> lift(0.0f, 60.0f), turn(0.0f, 360.0f);
+        for (int i = 0; i < kPickActors; ++i) {
+            const std::string name = "actor" + std::to_string(i);
+            PetActor* actor = world->CreateActor(name.c_str(), false, true, false);
+            actor->SetModel(("C:" + model.string()).c_str());
+            actor->SetPositionXYZ((i % kPickColumns - kPickColumns / 2) * 30.0f - 12.0f,
+                                  (i / kPickColumns - kPickActors / kPickColumns / 2) * 30.0f - 12.0f, lift(random));
+            actor->SetYawDegrees(turn(random));
+            actor->SetScale(1.6f);
+            actors.push_back(actor);
+        }
+        world->UpdateScene();
+        for (PetActor* actor : actors)
+            corners.push_back(WorldCorners(PetActorInternal::FromHandle(actor)));
+        std::uniform_int_distribution<int32_t> across(0, kWidth - 1), down(0, kHeight - 1);
+        for (int i = 0; i < kPickPoints; ++i) {
+            points.push_back({across(random), down(random)});
+            rays.push_back(scene.camera->GetPickRay(points.back()[0], points.back()[1], kWidth, kHeight));
+        }
+        return true;
+    }
+
+    static std::vector<NiPoint3> WorldCorners(NiAVObject* object) {
+        std::vector<NiPoint3> out;
+        if (auto* node = NiDynamicCast(NiNode, object)) {
+            for (unsigned int slot = 0; slot < node->GetArrayCount(); ++slot) {
+                const std::vector<NiPoint3> below = WorldCorners(node->GetAt(slot));
+                out.insert(out.end(), below.begin(), below.end());
+            }
+        } else if (auto* shape = NiDynamicCast(NiTriShape, object)) {
+            const NiTransform& world = shape->GetWorldTransform();
+            const NiPoint3* vertices = shape->GetShapeData()->GetVertices();
+            const unsigned short* list = shape->GetTriList();
+            for (unsigned int i = 0; i < 3u * shape->GetTriangleCount(); ++i)
+                out.push_back(world * vertices[list[i]]);
+        }
+        return out;
+    }
+
+    // The actor whose triangle the ray meets nearest, front faces only; null for none.
+    PetActor* BruteForce(const PickRay& ray) const {
+        const NiPoint3 origin(ray.originX, ray.originY, ray.originZ);
+        const NiPoint3 direction(ray.dirX, ray.dirY, ray.dirZ);
+        float nearest = std::numeric_limits<float>::max();
+        PetActor* found = nullptr;
+        for (size_t a = 0; a < corners.size(); ++a) {
+            const std::vector<NiPoint3>& c = corners[a];
+            for (size_t i = 0; i + 2 < c.size(); i += 3) {
+                float t = 0.0f, u = 0.0f, v = 0.0f;
+                if (NiRayIntersectTriangle(origin, direction, c[i], c[i + 1], c[i + 2], false, t, u, v) &&
+                    t < nearest) {
+                    nearest = t;
+                    found = actors[a];
+                }
+            }
+        }
+        return found;
+    }
+};
+
+PickScene g_picks;
+
+void BM_WorldPickActor(benchmark::State& state) {
+    int64_t hits = 0;
+    for (auto _ : state) {
+        for (const auto& point : g_picks.points)
+            hits += g_picks.world->PickActor(point[0], point[1]) != nullptr;
+    }
+    benchmark::DoNotOptimize(hits);
+}
+
+void BM_BruteForcePick(benchmark::State& state) {
+    int64_t hits = 0;
+    for (auto _ : state) {
+        for (const PickRay& ray : g_picks.rays)
+            hits += g_picks.BruteForce(ray) != nullptr;
+    }
+    benchmark::DoNotOptimize(hits);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(7);
@@ -300,6 +409,8 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 BENCHMARK(BM_WorldScreenTexts)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
 BENCHMARK(BM_EngineWorldToScreen)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
 BENCHMARK(BM_EngineWorldToScreenAndCopy)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
+BENCHMARK(BM_WorldPickActor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(7);
+BENCHMARK(BM_BruteForcePick)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(7);
 
 int main(int argc, char** argv) {
     if (!g_scene.Start()) {
@@ -307,6 +418,19 @@ int main(int argc, char** argv) {
         g_scene.Stop();
         return 1;
     }
+    if (!g_picks.Start(g_scene)) {
+        std::fprintf(stderr, "bench_world: the actors' model could not be written\n");
+        g_scene.Stop();
+        return 1;
+    }
+    // Both picks must find the same actors.
+    int disagreements = 0, found = 0;
+    for (size_t i = 0; i < g_picks.points.size(); ++i) {
+        PetActor* picked = g_picks.world->PickActor(g_picks.points[i][0], g_picks.points[i][1]);
+        disagreements += picked != g_picks.BruteForce(g_picks.rays[i]);
+        found += picked != nullptr;
+    }
+
     // Two frames of texts fill the queue and its strings; the third must allocate nothing.
     QueueTexts();
     QueueTexts();
@@ -338,6 +462,13 @@ int main(int argc, char** argv) {
         std::printf(
             "Screen texts against world-to-screen and a copy of each text (medians): %.1f us, world / that %.3f\n",
             copies, texts / copies);
+    const double picks = find("BM_WorldPickActor"), brute = find("BM_BruteForcePick");
+    if (picks > 0.0 && brute > 0.0)
+        std::printf(
+            "Actor picks, %d window points over %d actors of 500 triangles (medians): world %.2f ms, brute force %.2f "
+            "ms, "
+            "brute force / world %.1f (target at least 50); %d points on an actor, %d answers differing (target 0)\n",
+            kPickPoints, kPickActors, picks, brute, brute / picks, found, disagreements);
     g_scene.Stop();
     return 0;
 }
