@@ -43,6 +43,8 @@
 #include "world/WorldTextItem.h"
 
 class IUIRenderer;
+class TiXmlDocument;
+class TiXmlElement;
 
 class World : public IWorld, public NiObject, public PathModelSource, public ActorWorld, public CameraWorld {
     NiDeclareRTTI;
@@ -228,6 +230,8 @@ private:
     // The handle's actor, detached from its parent and held; none for null or an actor of another
     // world.
     PetActorInternalPtr DetachOwnActor(PetActor* handle);
+    // The root element of the XML file at the Windows path; null when it does not read or has none.
+    static const TiXmlElement* LoadRoot(TiXmlDocument& document, const std::string& path);
     // The name joined to the application's data path (lower-cased); without an application, the
     // name alone, lower-cased.
     static std::string DataPath(const char* name);

@@ -5,15 +5,3 @@
 #include "world/World.h"
 
 bool World::ExportMapData(const char*) { return false; }
-
-void World::LoadWorldConfig(const char*) {}
-
-void World::SaveLevel(const char*) {}
-
-void World::LoadLevel(const char*) {}
-
-void World::SaveTagPoints(const char*) {}
-
-void World::LoadTagPoints(const char*, int32_t*, int32_t*) {}
-
-void World::RefreshNpcTags() {}

@@ -47,6 +47,8 @@ size_t WorldTestAccess::Count(World& world, Layer layer) { return LayerOf(world,
 
 namespace worldtest {
 
+NiImplementRTTI(UpdateCounter, NiTimeController);
+
 NiTriShapePtr Quad(float x, float y, float z, float half) {
     NiPoint3* vertices = NiAlloc<NiPoint3>(4);
     vertices[0] = NiPoint3(x - half, y - half, z);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/NifActor.h"
+#include "platform/engine/animation/NiTimeController.h"
 #include "platform/engine/scene/NiTriShape.h"
 #include "world/World.h"
 
@@ -58,6 +59,15 @@ private:
 };
 
 NiSmartPointer(RecordingActor);
+
+// Counts the updates that run its controllers: under the scene root, the scene updates.
+class UpdateCounter : public NiTimeController {
+    NiDeclareRTTI;
+
+public:
+    void Update(float) override { ++updates; }
+    int updates = 0;
+};
 
 // A square of side 2 * half in the plane z, centred on (x, y), facing +z, with no properties.
 NiTriShapePtr Quad(float x, float y, float z, float half);

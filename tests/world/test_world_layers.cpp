@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/animation/NiTimeController.h"
 #include "tests/actors/ActorFixtures.h"
 #include "tests/files/AssetFiles.h"
 #include "tests/nav/TerrainScene.h"
 #include "tests/world/WorldFixtures.h"
 
 namespace {
-
-// Counts the updates that run its controllers.
-class UpdateCounter : public NiTimeController {
-    NiDeclareRTTI;
-
-public:
-    void Update(float) override { ++updates; }
-    int updates = 0;
-};
-NiImplementRTTI(UpdateCounter, NiTimeController);
 
 PetActorInternal* Internal(PetActor* handle) { return PetActorInternal::FromHandle(handle); }
 
@@ -193,7 +182,7 @@ TEST_F(WorldLayersTest, OverlayActorsMoveAndGoByName) {
 }
 
 TEST_F(WorldLayersTest, TheToggleLayerIsShownOnceAndHiddenWithTheClouds) {
-    UpdateCounter* counter = new UpdateCounter;
+    auto* counter = new worldtest::UpdateCounter;
     NiNodePtr animated = new NiNode;
     animated->PrependController(counter);
     world_->GetWorldNode()->AttachChild(animated);
@@ -225,6 +214,52 @@ TEST_F(WorldLayersTest, ThePurgeTakesNpcAndPetEnterTagsOnly) {
     world_->PurgeTagActors();
     EXPECT_EQ(MainNames(), (std::vector<std::string>{"map", "item", "plain"}));
     EXPECT_EQ(world_->GetActorNode()->GetChildCount(), 4u);  // with the sub-group node
+}
+
+TEST_F(WorldLayersTest, TheRefreshRemakesOnlyNpcTagsWhoseModelIsForAnotherType) {
+    folder_.WriteFile("npc/12.xml", R"(<npc><kfm src="npcs\npc12.kfm" /></npc>)");
+    folder_.WriteFile("npc/14.xml", R"(<npc><kfm /></npc>)");
+    // Made without a model; the refresh gives it its type's.
+    PetActor* stale = Tag("stale", TAG_NPC_GENERATION, 12, -1);
+    const NiPoint3 at(10.0f, 20.0f, 30.0f);
+    stale->SetPosition(&at);
+    stale->SetTagId(7);
+    PetActor* current = Tag("current", TAG_NPC_GENERATION, 12, 12);
+    PetActor* untyped = Tag("untyped", TAG_NPC_GENERATION, 0, 5);
+    PetActor* petEnter = Tag("petEnter", TAG_PET_ENTER, 12, -1);
+    PetActor* noFile = Tag("noFile", TAG_NPC_GENERATION, 13, -1);
+    PetActor* noSource = Tag("noSource", TAG_NPC_GENERATION, 14, -1);
+
+    world_->RefreshNpcTags();
+    PetActor* remade = world_->FindActor("stale");
+    ASSERT_NE(remade, nullptr);
+    auto* actor = NiDynamicCast(KfmActor, Internal(remade));
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->GetParent(), world_->GetActorNode());
+    ASSERT_NE(actor->GetKfmRes(), nullptr);
+    EXPECT_EQ(actor->GetKfmRes()->GetName(), "npcs\\npc12.kfm");
+    EXPECT_TRUE(actor->IsReady());
+    NiPoint3 position;
+    EXPECT_EQ(*remade->GetPosition(&position), at);
+    EXPECT_EQ(remade->GetTagType(), TAG_NPC_GENERATION);
+    EXPECT_EQ(remade->GetTagId(), 7);
+    EXPECT_EQ(remade->GetTagParam(), 12);
+    EXPECT_EQ(remade->GetTypeId(), 12);
+    EXPECT_EQ(actor->GetCaption(), "stale");
+    EXPECT_FLOAT_EQ(actor->GetCaptionHeight(), 200.0f);
+    EXPECT_EQ(actor->GetCaptionColour(), 0xFFFFFFFFu);
+    // The others stay as they were.
+    EXPECT_EQ(world_->FindActor("current"), current);
+    EXPECT_EQ(world_->FindActor("untyped"), untyped);
+    EXPECT_EQ(world_->FindActor("petEnter"), petEnter);
+    EXPECT_EQ(world_->FindActor("noFile"), noFile);
+    EXPECT_EQ(world_->FindActor("noSource"), noSource);
+    EXPECT_EQ(noFile->GetTypeId(), -1);
+
+    // Now up to date: a second refresh remakes nothing (a new actor would have the scale of 1).
+    remade->SetScale(3.0f);
+    world_->RefreshNpcTags();
+    EXPECT_FLOAT_EQ(world_->FindActor("stale")->GetScale(), 3.0f);
 }
 
 TEST_F(WorldLayersTest, TagMarkersAreStaticActorsOfTheMarkerModel) {
