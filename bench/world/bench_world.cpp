@@ -12,6 +12,10 @@
 //   triangles each, in a world of their own, against a brute force along the same rays that tests
 //   every triangle of every actor (in world space, computed beforehand) and keeps the nearest hit.
 //   Target: at least 50 times faster.
+// - the tag points: World::LoadTagPoints of 1,000 NPC tags over three NPC types (the tag file and
+//   the NPC files read, the tag actors made with their models), against making the same 1,000
+//   actors with the same IWorld and PetActor calls from values in memory. The tags are purged
+//   between repetitions, untimed. Target: at most 1.5 times.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +37,7 @@
 #include "actors/PetActorInternal.h"
 #include "actors/ShadowManager.h"
 #include "app/GameApp.h"
+#include "app/core/TextUtil.h"
 #include "bench/MedianRatio.h"
 #include "platform/engine/core/NiMemory.h"
 #include "platform/engine/images/NiPixelData.h"
@@ -402,6 +407,116 @@ void BM_BruteForcePick(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
 }
 
+// 1,000 NPC tags over three NPC types in a world of their own: the tag file, the NPC files that
+// name each type's model, and the same tags as values.
+constexpr int kTags = 1000;
+constexpr int kNpcTypes = 3;
+
+struct TagScene {
+    struct Tag {
+        std::string name;
+        int32_t id;
+        int32_t type;
+        NiPoint3 position;
+        std::string model;
+    };
+    World* world = nullptr;
+    std::string file;
+    std::vector<Tag> tags;
+
+    bool Start(Scene& scene) {
+        const std::filesystem::path data = scene.folder / "data";
+        std::filesystem::create_directories(data / "npc");
+        std::filesystem::create_directories(data / "npcs");
+        // Straight to disk: the application's file hooks only read.
+        bool written = false;
+        restest::WithDiskFiles([&] {
+            written = restest::SaveNif((data / "npcs" / "npc.nif").string(), {restest::MakeModel(200, "")}) &&
+                      restest::SaveKf((data / "npcs" / "npc.kf").string(), {"idle"});
+            for (int type = 1; type <= kNpcTypes; ++type)
+                written =
+                    written && restest::SaveKfm((data / "npcs" / ("npc" + std::to_string(type) + ".kfm")).string(),
+                                                "npc.nif", {{0, "npc.kf", 0}});
+        });
+        if (!written)
+            return false;
+        std::string text = "<Map>\n    <TagPoints>\n";
+        for (int type = 1; type <= kNpcTypes; ++type) {
+            const std::string kfm = "npc" + std::to_string(type) + ".kfm";
+            WriteText(data / "npc" / (std::to_string(type) + ".xml"), "<npc><kfm src=\"npcs\\" + kfm + "\" /></npc>");
+        }
+        std::mt19937 random(9);
+        std::uniform_real_distribution<float> across(-300.0f, 300.0f);
+        std::string joined;
+        for (int i = 0; i < kTags; ++i) {
+            const int32_t type = i % kNpcTypes + 1;
+            Tag tag{"tag" + std::to_string(i), i + 1, type, NiPoint3(across(random), across(random), 0.0f), {}};
+            JoinToDataPath(joined, "data\\", ("npcs\\npc" + std::to_string(type) + ".kfm").c_str());
+            tag.model = joined;
+            char line[256];
+            std::snprintf(
+                line, sizeof line,
+                "        <Tag Name=\"%s\" Type=\"0\" Id=\"%d\" PosX=\"%g\" PosY=\"%g\" PosZ=\"0\" res=\"%d\" />\n",
+                tag.name.c_str(), tag.id, tag.position.x, tag.position.y, type);
+            text += line;
+            tags.push_back(tag);
+        }
+        text += "    </TagPoints>\n</Map>\n";
+        WriteText(scene.folder / "tags.xml", text);
+        file = "C:" + (scene.folder / "tags.xml").string();
+        world = static_cast<World*>(scene.app->CreateWorld("tags"));
+        // The first scene update builds the long-range grid; neither side pays for it.
+        world->UpdateScene();
+        return true;
+    }
+
+    static void WriteText(const std::filesystem::path& path, const std::string& text) {
+        if (FILE* out = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(text.data(), 1, text.size(), out);
+            std::fclose(out);
+        }
+    }
+
+    // What LoadTagPoints does for each NPC tag, from the values in memory.
+    void MakeFromMemory() {
+        for (const Tag& tag : tags) {
+            PetActor* actor = world->CreateActor(tag.name.c_str(), true, true, false);
+            actor->SetModel(tag.model.c_str());
+            actor->SetTagParam(tag.type);
+            actor->SetTypeId(tag.type);
+            actor->PlayDefaultAnimation();
+            actor->SetCaption(tag.name.c_str(), 200.0f, 0xFFFFFFFF);
+            actor->SetTagType(TAG_NPC_GENERATION);
+            actor->SetTagId(tag.id);
+            actor->SetPosition(&tag.position);
+        }
+        world->UpdateScene();
+    }
+};
+
+TagScene g_tags;
+
+void BM_WorldLoadTagPoints(benchmark::State& state) {
+    for (auto _ : state) {
+        int32_t nextNpc = 0, nextPetEnter = 0;
+        g_tags.world->LoadTagPoints(g_tags.file.c_str(), &nextNpc, &nextPetEnter);
+        state.PauseTiming();
+        if (nextNpc != kTags + 1)
+            state.SkipWithError("the tags did not load");
+        g_tags.world->PurgeTagActors();
+        state.ResumeTiming();
+    }
+}
+
+void BM_TagsFromMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        g_tags.MakeFromMemory();
+        state.PauseTiming();
+        g_tags.world->PurgeTagActors();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(7);
@@ -411,6 +526,8 @@ BENCHMARK(BM_EngineWorldToScreen)->Unit(benchmark::kMicrosecond)->UseRealTime()-
 BENCHMARK(BM_EngineWorldToScreenAndCopy)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(7);
 BENCHMARK(BM_WorldPickActor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(7);
 BENCHMARK(BM_BruteForcePick)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Repetitions(7);
+BENCHMARK(BM_WorldLoadTagPoints)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
+BENCHMARK(BM_TagsFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(7);
 
 int main(int argc, char** argv) {
     if (!g_scene.Start()) {
@@ -420,6 +537,11 @@ int main(int argc, char** argv) {
     }
     if (!g_picks.Start(g_scene)) {
         std::fprintf(stderr, "bench_world: the actors' model could not be written\n");
+        g_scene.Stop();
+        return 1;
+    }
+    if (!g_tags.Start(g_scene)) {
+        std::fprintf(stderr, "bench_world: the tags' files could not be written\n");
         g_scene.Stop();
         return 1;
     }
@@ -469,6 +591,13 @@ int main(int argc, char** argv) {
             "ms, "
             "brute force / world %.1f (target at least 50); %d points on an actor, %d answers differing (target 0)\n",
             kPickPoints, kPickActors, picks, brute, brute / picks, found, disagreements);
+    const double loaded = find("BM_WorldLoadTagPoints"), made = find("BM_TagsFromMemory");
+    if (loaded > 0.0 && made > 0.0)
+        std::printf(
+            "Tag points, %d NPC tags over %d types (medians): LoadTagPoints %.2f ms, the same calls from memory %.2f "
+            "ms, "
+            "file / memory %.3f (target at most 1.5)\n",
+            kTags, kNpcTypes, loaded, made, loaded / made);
     g_scene.Stop();
     return 0;
 }

@@ -211,6 +211,41 @@ void CameraSeeds() {
          "</CutMapData>\n");
 }
 
+// The first byte picks the file: 0 a level, 1 a world configuration, 2 a tag-point file, 3 an NPC
+// description file.
+void WorldXmlSeeds() {
+    Seed("fuzz_world_xml", "level.xml", std::string(1, '\0') + R"(<Level>
+    <WorldModels>
+        <Model file="box.nif" />
+        <Other file="Box.NIF" />
+        <Model />
+        <Model file="missing.nif" />
+    </WorldModels>
+    <SkyModel file="box.nif" />
+</Level>)");
+    Seed("fuzz_world_xml", "config.xml", std::string(1, '\1') + R"(<Config>
+    <world />
+    <ligth ambColor="0.2 0.3 0.4" diffColor="1 1 1" dir="0 0 0.7071 0.7071" />
+    <camera>
+        <proj asp="1.333" fov="45" near="10" far="5000" />
+        <trans pos="0 0 500" rot="0 0 0 1" />
+        <move DefAngle="45" MinAngle="10" MaxAngle="80" DefDistance="300" MinDistance="100" MaxDistance="900" />
+    </camera>
+</Config>)");
+    Seed("fuzz_world_xml", "tags.xml", std::string(1, '\2') + R"(<Map>
+    <TagPoints>
+        <Tag Name="npc3" Type="0" Id="3" PosX="1.5" PosY="2" PosZ="3" res="12" />
+        <Tag Name="npc7" Type="0" Id="7" PosX="4" PosY="5" PosZ="6" res="-1" />
+        <Tag Name="pet0" Type="2" Id="0" PosX="7" PosY="8" PosZ="9" />
+        <Tag Name="map" Type="1" Id="20" />
+        <Tag Name="npc3" Type="0" Id="40" res="12" />
+        <Sibling Name="pet4" Type="2" Id="4" />
+        <Tag Name="far" Type="0" Id="9" res="../x" />
+    </TagPoints>
+</Map>)");
+    Seed("fuzz_world_xml", "npc.xml", std::string(1, '\3') + R"(<npc><kfm src="pets\fuzz.kfm" /></npc>)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,5 +261,6 @@ int main(int argc, char** argv) {
     ImageSeeds();
     FileSystemSeeds();
     CameraSeeds();
+    WorldXmlSeeds();
     return g_failures == 0 ? 0 : 1;
 }
