@@ -6,7 +6,9 @@
 
 #include <cstdarg>
 #include <limits>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/AppContext.h"
@@ -93,7 +95,10 @@ void World::LoadTagPoints(const char* file, int32_t* nextNpcId, int32_t* nextPet
 
     int32_t npcId = 0;
     int32_t petEnterId = 0;
-    std::string model;
+    // Many tags name one NPC file: each is read once per load, its model (none when it names none)
+    // kept by the "res" text.
+    std::unordered_map<std::string, std::optional<std::string>> npcModels;
+    const std::string editorModel = EditorTagModel();
     // Every element after the first "Tag" counts, whatever its name.
     for (const TiXmlElement* tag = tags->FirstChildElement("Tag"); tag; tag = tag->NextSiblingElement()) {
         const char* name = tag->Attribute("Name");
@@ -110,8 +115,16 @@ void World::LoadTagPoints(const char* file, int32_t* nextNpcId, int32_t* nextPet
             // Without "res" the tag is for no NPC type.
             const char* res = tag->Attribute("res");
             const int32_t npcType = res ? StringToInt(res) : -1;
-            const bool named = npcType >= 0 && IsPlainToken(res) && ReadNpcModel(FormatWhole("npc/%s.xml", res), model);
-            actor->SetModel(named ? model.c_str() : EditorTagModel().c_str());
+            const std::string* model = &editorModel;
+            if (npcType >= 0 && IsPlainToken(res)) {
+                auto [known, added] = npcModels.try_emplace(res);
+                std::string read;
+                if (added && ReadNpcModel(FormatWhole("npc/%s.xml", res), read))
+                    known->second = std::move(read);
+                if (known->second)
+                    model = &*known->second;
+            }
+            actor->SetModel(model->c_str());
             actor->SetTagParam(npcType);
             actor->SetTypeId(npcType);
             if (npcId < id)
@@ -120,7 +133,7 @@ void World::LoadTagPoints(const char* file, int32_t* nextNpcId, int32_t* nextPet
             actor = CreateActor(name, true, true, false);
             if (!actor)
                 continue;
-            actor->SetModel(EditorTagModel().c_str());
+            actor->SetModel(editorModel.c_str());
             actor->SetTagParam(-1);
             actor->SetTypeId(-1);
             if (petEnterId < id)

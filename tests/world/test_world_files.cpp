@@ -379,6 +379,7 @@ TEST_F(WorldFilesTest, AnNpcFileIsNamedOnlyByAPlainTokenThatFits) {
                           longName +
                           "\" />"
                           "<Tag Name=\"plain\" Type=\"0\" Id=\"5\" res=\"ok-name_1\" />"
+                          "<Tag Name=\"again\" Type=\"0\" Id=\"6\" res=\"ok-name_1\" />"
                           "</TagPoints></Map>");
     WinTest::RecordFileOpens(true);
     world_->LoadTagPoints(folder_.WindowsPath("tags.xml").c_str(), nullptr, nullptr);
@@ -394,9 +395,12 @@ TEST_F(WorldFilesTest, AnNpcFileIsNamedOnlyByAPlainTokenThatFits) {
         EXPECT_EQ(actor->GetTagParam(), 0);
         EXPECT_EQ(actor->GetTypeId(), 0);
     }
-    ASSERT_NE(world_->FindActor("plain"), nullptr);
-    EXPECT_TRUE(HasModel(world_->FindActor("plain"), Npc()));
-    // The XML files opened: the tag file and the one NPC file.
+    for (const char* name : {"plain", "again"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(world_->FindActor(name), nullptr);
+        EXPECT_TRUE(HasModel(world_->FindActor(name), Npc()));
+    }
+    // The XML files opened: the tag file and the one NPC file, once for both its tags.
     std::vector<std::string> xml;
     for (const WinTest::FileOpenCall& open : opens) {
         if (open.hostPath.size() > 4 && open.hostPath.compare(open.hostPath.size() - 4, 4, ".xml") == 0)
