@@ -1,6 +1,7 @@
 // A world's actor layers, tag actors, level models and sky without an application: names refused
 // per layer, where each layer's actors hang, what destruction takes from which map, the toggle
-// layer shown and hidden, the purge and refresh of tags, and model slots under the world node.
+// layer shown and hidden, the purge and refresh of tags, model slots under the world node, and the
+// long-range grid that a later level leaves as it was first built.
 // Without an application the data path is empty: names are read under the current directory.
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "nav/LongPathGrid.h"
 #include "tests/actors/ActorFixtures.h"
 #include "tests/files/AssetFiles.h"
 #include "tests/nav/TerrainScene.h"
@@ -339,6 +341,40 @@ TEST_F(WorldLayersTest, AModelsTerrainBecomesTheNewPathModel) {
     EXPECT_NE(model->GetObjectByName("mesh"), nullptr);
     world_->LoadModel("plain.nif");
     EXPECT_EQ(world_->GetPathModel(), after);
+}
+
+size_t NodeCount(LongPathGrid& grid) {
+    size_t nodes = 0;
+    for (size_t i = 0; i < grid.GetCellCount(); ++i)
+        nodes += grid.GetCellAt(i).nodes.size();
+    return nodes;
+}
+
+TEST_F(WorldLayersTest, TheLongRangeGridKeepsTheGroundOfItsFirstBuild) {
+    // Ground across a column border and a row border of the grid.
+    navtest::HeightField field;
+    field.columns = 2;
+    field.rows = 1;
+    field.size = 6000.0f;
+    field.originX = -25000.0f;
+    field.originY = -3000.0f;
+    NiNodePtr level = new NiNode;
+    level->AttachChild(navtest::MakeTerrain({navtest::MakeShape(field.Triangles())}));
+    ASSERT_TRUE(restest::SaveNif(At("ground.nif"), {level}));
+
+    // The first scene update builds the grid over the empty path model.
+    world_->UpdateScene();
+    LongPathGrid* grid = world_->GetLongPathGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(NodeCount(*grid), 0u);
+    world_->LoadModel("ground.nif");
+    world_->UpdateScene();
+    EXPECT_EQ(world_->GetLongPathGrid(), grid);
+    EXPECT_EQ(NodeCount(*grid), 0u);
+    // Built now, the same world's grid would cross that ground.
+    LongPathGrid fresh;
+    fresh.Build(world_.Get());
+    EXPECT_GT(NodeCount(fresh), 0u);
 }
 
 }  // namespace
