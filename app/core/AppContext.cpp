@@ -1,16 +1,8 @@
 #include "app/core/AppContext.h"
 
-namespace {
-
-AppContext* current = nullptr;
-
-}  // namespace
-
-AppContext* AppContext::Get() { return current; }
-
-AppContext::AppContext() { current = this; }
+AppContext::AppContext() { current_ = this; }
 
 AppContext::~AppContext() {
-    if (current == this)
-        current = nullptr;
+    if (current_ == this)
+        current_ = nullptr;
 }

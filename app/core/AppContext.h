@@ -15,7 +15,7 @@ class NiFont;
 class AppContext {
 public:
     // The living application, or null before it is made and after it is gone.
-    static AppContext* Get();
+    static AppContext* Get() { return current_; }
 
     // The object the client holds: named cameras and worlds, the window size, the frame rate.
     virtual IApp* GetApp() = 0;
@@ -44,6 +44,8 @@ protected:
     }
 
 private:
+    // Read inline: every queued screen text asks for the window's size.
+    static inline AppContext* current_ = nullptr;
     int32_t windowWidth_ = 0;
     int32_t windowHeight_ = 0;
 };
