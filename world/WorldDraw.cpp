@@ -62,7 +62,7 @@ inline WorldTextItem* World::QueueScreenText(const float* point, const char* tex
     const NiCamera* view = currentCamera_ ? currentCamera_->GetNiCamera() : nullptr;
     if (!view || !point)
         return nullptr;
-    float sx = 0.0f, sy = 0.0f;
+    float sx, sy;  // written whenever the point projects
     if (view->WorldPtToScreenPt(NiPoint3(point[0], point[1], point[2]), sx, sy, 1e-5f) == NiCamera::SCREEN_BEHIND)
         return nullptr;
 

@@ -27,7 +27,7 @@ public:
     WorldTextItem& Append(int32_t x, int32_t y, const char* text, uint32_t colour) {
         const char* characters = text ? text : "";
         const size_t length = std::strlen(characters) + 1;
-        if (count_ == items_.size() || characters_.size() - characterCount_ < length)
+        if (count_ == itemRoom_ || characterRoom_ - characterCount_ < length)
             Grow(length);
         WorldTextItem& item = items_[count_++];
         item = WorldTextItem{};
@@ -61,11 +61,16 @@ private:
         const size_t needed = characterCount_ + length;
         if (characters_.size() < needed)
             characters_.resize(std::max(needed, std::max<size_t>(256, 2 * characters_.size())));
+        itemRoom_ = items_.size();
+        characterRoom_ = characters_.size();
     }
 
     // Both are kept at their room: the first count_ items and characterCount_ characters are queued.
+    // Their sizes are kept beside them, so that the test of the room reads two counts.
     std::vector<WorldTextItem> items_;
     std::vector<char> characters_;
     size_t count_ = 0;
     size_t characterCount_ = 0;
+    size_t itemRoom_ = 0;
+    size_t characterRoom_ = 0;
 };
