@@ -194,10 +194,14 @@ void GfxTrailEffect::Update(float time) {
         std::copy_n(ring_ + kRingSlots - 2, 2, vertices + inside);
         std::copy_n(ring_ + 2, count - inside - 2, vertices + inside + 2);
     }
+    // Both runs start on a pair. The two vertices of a pair show the two slots of one sample, which
+    // carry its one speed factor, and fade alike: one colour serves both.
     const auto shade = [&](int32_t first, int32_t n, const float* factors) {
-        for (int32_t k = 0; k < n; ++k) {
+        for (int32_t k = 0; k < n; k += 2) {
             const float g = factors[k];
-            colors[first + k] = NiColorA(g, g, g, g * kFades[size_t(first + k)]);
+            const NiColorA colour(g, g, g, g * kFades[size_t(first + k)]);
+            colors[first + k] = colour;
+            colors[first + k + 1] = colour;
         }
     };
     shade(0, inside, speedFactors_ + head_);
