@@ -100,6 +100,23 @@ PETWIN_API void RecordFileOpens(bool on);
 PETWIN_API std::vector<FileOpenCall> RecordedFileOpens();
 PETWIN_API void ClearRecordedFileOpens();
 
+// ---- Write faults -------------------------------------------------------------------------------------
+
+enum class WriteFault {
+    // The open fails (errno EACCES); nothing is created or truncated.
+    kOpen,
+    // The file opens, created or truncated, but every write fails and so does the close, as on a full
+    // disk (errno ENOSPC).
+    kWriteAndClose,
+};
+// The next HostFileOpen for writing (mode "w" or "a", or any mode with "+") of the file the Windows
+// path names fails as fault says; the fault is then used up. Paths compare as translated, so an
+// existing file matches however an open spells it. A second fault for the same file replaces the
+// first. False when the path does not translate for creating.
+PETWIN_API bool FailNextWrite(const char* windowsPath, WriteFault fault);
+// Drops the faults not yet used.
+PETWIN_API void ClearWriteFaults();
+
 // ---- Host windows -------------------------------------------------------------------------------------
 
 // Gives the window a new client rectangle, origin and size ({10, 20, 810, 620}). False for an
