@@ -147,6 +147,9 @@ public:
     PathModel* GetPathModel() override;
     // Made and built over this world on the first call; never rebuilt.
     LongPathGrid* GetLongPathGrid() override;
+    // The ".nav" file of the path model's mesh at path (WorldMapExport.cpp); false without a mesh or
+    // when the file cannot be opened, written or closed.
+    bool WriteNavFile(const char* path);
     // After the renderer reset its device: the main layer's actors, then the toggle layer's, each in
     // name order. Overlay actors, the sky and the level models are not told.
     void OnDeviceReset();
