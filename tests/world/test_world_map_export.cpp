@@ -168,7 +168,13 @@ TEST_F(MapExportTest, TwoTrianglesSharingAnEdgeMakeOneLink) {
     // Distinct x, y and heights, so that the file's axis order shows.
     const NiPoint3 a(100, 200, 1), b(110, 200, 2), c(110, 210, 3), d(100, 210, 4);
     Terrain({{a, b, c}, {a, c, d}});
+    // The export re-links the mesh first: a wall whose links were lost is still in the file.
+    NavMesh* mesh = world_->GetPathModel()->GetNavMesh();
+    mesh->GetCell(0)->SetLink(2, nullptr);
+    mesh->GetCell(1)->SetLink(0, nullptr);
     ASSERT_TRUE(world_->ExportMapData("maps\\two.txt"));
+    EXPECT_EQ(mesh->GetCell(0)->Link(2), mesh->GetCell(1));
+    EXPECT_EQ(mesh->GetCell(1)->Link(0), mesh->GetCell(0));
 
     const std::string bytes = folder_.ReadFile("maps/two.nav");
     ASSERT_EQ(bytes.size(), 156u);
