@@ -213,6 +213,8 @@ void Device::GetTargetSize(UINT& width, UINT& height) const {
 HRESULT Device::TestCooperativeLevel() {
     if (!lost_)
         return D3D_OK;
+    if (IsHostWindowDisplayLost(window_))
+        return D3DERR_DEVICELOST;
     if (lostPolls_ > 0) {
         --lostPolls_;
         return D3DERR_DEVICELOST;
@@ -226,6 +228,13 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         return D3DERR_INVALIDCALL;
     if (lost_)
         return D3DERR_DEVICELOST;
+    HWND target = destWindowOverride ? destWindowOverride : window_;
+    // The display went away under the window: the device is lost until it is back and reset.
+    if (IsHostWindowDisplayLost(target)) {
+        lost_ = true;
+        lostPolls_ = 0;
+        return D3DERR_DEVICELOST;
+    }
     if (loseAtNextPresent_) {
         loseAtNextPresent_ = false;
         lost_ = true;
@@ -236,7 +245,6 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         return D3DERR_INVALIDCALL;
     UINT width = 0, height = 0;
     backBuffer_->Read(presentPixels_, width, height);
-    HWND target = destWindowOverride ? destWindowOverride : window_;
     if (!StoreWindowFrame(target, presentPixels_.data(), static_cast<int>(width), static_cast<int>(height)))
         return D3DERR_INVALIDCALL;
     if (x11Window_ && target == window_)
@@ -248,7 +256,8 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
     if (!pp)
         return D3DERR_INVALIDCALL;
-    if (lost_ && lostPolls_ > 0) {
+    if ((lost_ && lostPolls_ > 0) || IsHostWindowDisplayLost(window_)) {
+        lost_ = true;
         ++counters_.failedResets;
         return D3DERR_DEVICELOST;
     }

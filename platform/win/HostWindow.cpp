@@ -21,6 +21,7 @@ struct HWND__ {
     std::deque<HostEvent> events;
     void (*eventSource)(void*) = nullptr;
     void* eventSourceData = nullptr;
+    bool displayLost = false;
 };
 
 namespace {
@@ -188,6 +189,23 @@ bool SetHostWindowEventSource(HWND window, void (*source)(void* data), void* dat
     record->eventSource = source;
     record->eventSourceData = source ? data : nullptr;
     return true;
+}
+
+bool SetHostWindowDisplayLost(HWND window, bool lost) {
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    HWND__* record = Find(table, window);
+    if (!record)
+        return false;
+    record->displayLost = lost;
+    return true;
+}
+
+bool IsHostWindowDisplayLost(HWND window) {
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    HWND__* record = Find(table, window);
+    return record && record->displayLost;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {

@@ -54,3 +54,9 @@ PETWIN_API bool PostHostWindowEvent(HWND window, const HostEvent& event);
 // The function each poll calls first, with data, to post what the display has for the window; null
 // stops it. False for an unknown window.
 PETWIN_API bool SetHostWindowEventSource(HWND window, void (*source)(void* data), void* data);
+
+// Whether the window's display is gone (a mode change, a locked screen, another program taking the
+// screen): a device presenting to the window is lost while it is, and may be reset once it is back.
+// False for an unknown window.
+PETWIN_API bool SetHostWindowDisplayLost(HWND window, bool lost);
+PETWIN_API bool IsHostWindowDisplayLost(HWND window);

@@ -135,6 +135,53 @@ TEST_F(DeviceTest, ScriptedResetResults) {
     EXPECT_EQ(device->Reset(&pp), D3D_OK);
 }
 
+TEST_F(DeviceTest, LosesItsDisplayAndIsResetOnceItIsBack) {
+    std::vector<uint32_t> frame;
+    int width = 0, height = 0;
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_TRUE(ReadWindowFrame(window, frame, width, height));
+    const std::vector<uint32_t> shown = frame;
+
+    // Nothing is known until a present meets the lost display; then the device stays lost, nothing
+    // reaches the window and no reset takes while the display is away.
+    ASSERT_TRUE(SetHostWindowDisplayLost(window, true));
+    EXPECT_TRUE(IsHostWindowDisplayLost(window));
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    Use2D();
+    FillPixels(0, 0, 16, 16, 0xFFFF0000);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_TRUE(d3d9test::IsDeviceLost(device));
+    D3DPRESENT_PARAMETERS pp = params;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+        EXPECT_EQ(device->Reset(&pp), D3DERR_DEVICELOST);
+        EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    }
+    ASSERT_TRUE(ReadWindowFrame(window, frame, width, height));
+    EXPECT_EQ(frame, shown);
+    EXPECT_EQ(GetDeviceCounters(device).failedResets, 3);
+
+    ASSERT_TRUE(SetHostWindowDisplayLost(window, false));
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    ASSERT_EQ(device->Reset(&pp), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    Use2D();
+    FillPixels(0, 0, 16, 16, 0xFF00FF00);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_TRUE(ReadWindowFrame(window, frame, width, height));
+    EXPECT_TRUE(ColorNear(frame[5 * 16 + 5], 0xFF00FF00, 0));
+
+    // A reset while the display is away fails even on a device not yet known lost, and leaves it lost.
+    ASSERT_TRUE(SetHostWindowDisplayLost(window, true));
+    EXPECT_EQ(device->Reset(&pp), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    ASSERT_TRUE(SetHostWindowDisplayLost(window, false));
+    EXPECT_EQ(device->Reset(&pp), D3D_OK);
+    EXPECT_FALSE(SetHostWindowDisplayLost(nullptr, true));
+    EXPECT_FALSE(IsHostWindowDisplayLost(nullptr));
+}
+
 TEST_F(DeviceTest, StateBlockCapturesAndApplies) {
     IDirect3DStateBlock9* block = nullptr;
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
