@@ -105,9 +105,16 @@ void ClientServices::Trace(int32_t category, const char* module, int32_t level, 
 }
 
 void ClientServices::Record(Report report) {
+    ++reportCount_;
+    // A walker facing its way is told so every step; the first of a run of the same report is
+    // written, the rest only counted.
+    auto last = lastReports_.find(report.id);
+    if (last != lastReports_.end() && last->second.module == report.module && last->second.what == report.what &&
+        last->second.type == report.type)
+        return;
     std::printf("report: %s %s %u/%u\n", report.module.c_str(), report.what.c_str(), report.id,
                 static_cast<unsigned>(report.type));
-    reports_.push_back(std::move(report));
+    lastReports_[report.id] = std::move(report);
 }
 
 }  // namespace petview

@@ -1,12 +1,13 @@
 #pragma once
 // petview's side of the client services the library calls back into: the service-interface
 // manager that the program exports as "GetServiceInterfaceManager", a log trace that writes to
-// standard error, and the action, NPC-logic and navigation modules, which record the actors'
-// reports in the order they arrive.
+// standard error, and the action, NPC-logic and navigation modules, which write the actors'
+// reports in the order they arrive ("report: action arrived 101/1"), each repetition of a key's
+// last report only counted.
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "app/PetEngine.h"
 
@@ -30,7 +31,7 @@ public:
     void SetLogLevel(int32_t level) { logLevel_ = level; }
     int32_t ErrorLines() const { return errorLines_; }
     int32_t LogLines() const { return logLines_; }
-    const std::vector<Report>& Reports() const { return reports_; }
+    size_t ReportCount() const { return reportCount_; }
 
     // Called by the interfaces.
     void Trace(int32_t category, const char* module, int32_t level, const char* text);
@@ -42,7 +43,9 @@ private:
     int32_t logLevel_ = 2;
     int32_t errorLines_ = 0;
     int32_t logLines_ = 0;
-    std::vector<Report> reports_;
+    size_t reportCount_ = 0;
+    // The last report of each key, to leave out its repetitions.
+    std::unordered_map<uint32_t, Report> lastReports_;
 };
 
 }  // namespace petview

@@ -24,12 +24,13 @@ const char* Usage() {
            "  --out DIR        where screenshots are saved (default: petview-out)\n"
            "  --window         a window on the display (the default when DISPLAY is set)\n"
            "  --headless       no window, a fixed script (the default without a display)\n"
-           "  --frames N       frames to run (default 300 headless, until closed in a window)\n"
+           "  --frames N       frames to run (default 1080 headless, until closed in a window)\n"
            "  --size WxH       the window's size (default 1024x768)\n"
            "  --pets N         pets in the world, 1 to 20 (default 4)\n"
            "  --step SECONDS   the headless script's time per frame (default 1/30)\n"
            "  --shots A,B,...  frames whose screenshot is saved (default: a quarter, half-way, the last)\n"
-           "  --log-level N    the lowest level of library log lines written, 1 to 4 (default 2)\n"
+           "  --log-level N    the lowest level of library log lines written, 1 to 4 (default 4)\n"
+           "  --lose-device-at N  the window's display goes away at frame N for two frames\n"
            "  --engine FILE    the libpetengine.so to load\n";
 }
 
@@ -72,6 +73,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& message,
         } else if (flag == "--pets") {
             if (!value(text) || !Integer(text, 1, 20, options.pets)) {
                 message = "--pets needs a count from 1 to 20";
+                return false;
+            }
+        } else if (flag == "--lose-device-at") {
+            if (!value(text) || !Integer(text, 0, 10000000, options.loseDeviceAt)) {
+                message = "--lose-device-at needs a frame number";
                 return false;
             }
         } else if (flag == "--log-level") {

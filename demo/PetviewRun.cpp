@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "ClientServices.h"
-#include "GbkText.h"
 #include "tools/makedata/SampleDataNames.h"
 
 namespace petview {
@@ -16,20 +15,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Headless runs without --frames: three rounds of the script.
+constexpr int32_t kDefaultFrames = 1080;
+// The display stays away this many frames after --lose-device-at.
+constexpr int32_t kDisplayAwayFrames = 2;
+
 // The Windows form of an absolute host path, on drive C: (the host's root), as the library's
 // file names are.
 std::string WindowsName(const fs::path& host) {
-    std::string name = "C:" + host.string();
+    std::string name = "C:";
+    name += host.string();
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
-}
-
-// Where the pets stand at the start: a ring round the town's gate.
-NiPoint3 HomeOf(int32_t index, int32_t count) {
-    const float angle = 6.2831853f * static_cast<float>(index) / static_cast<float>(count);
-    const float radius = 250.0f + 40.0f * static_cast<float>(index % 3);
-    return NiPoint3(sampledata::kGateX + 300.0f + radius * std::cos(angle),
-                    sampledata::kGateY + radius * std::sin(angle), 150.0f);
 }
 
 }  // namespace
@@ -42,12 +39,11 @@ int PetviewRun::Run() {
         return 1;
     }
     const bool scripted = !options_.window;
-    const int32_t frames = options_.frames > 0 ? options_.frames : (scripted ? 300 : -1);
+    const int32_t frames = options_.frames > 0 ? options_.frames : (scripted ? kDefaultFrames : -1);
     const int32_t perSecond = std::max(1, static_cast<int32_t>(std::lround(1.0f / options_.step)));
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
     secondStart_ = start;
-    float simulated = 0.0f;
     int32_t frame = 0;
     for (; frames < 0 || frame < frames; ++frame) {
         // Headless, time is the script's; in a window it is the clock's, at most a tenth of a second.
@@ -57,17 +53,17 @@ int PetviewRun::Run() {
         last = now;
         if (!Frame(frame, step))
             break;
-        simulated += step;
         if (scripted ? (frame + 1) % perSecond == 0
                      : std::chrono::steady_clock::now() - secondStart_ >= std::chrono::seconds(1))
-            PrintSecond(simulated);
+            PrintSecond();
         // A window is drawn at about 60 frames a second, not as fast as the processor goes.
         if (!scripted)
             std::this_thread::sleep_until(now + std::chrono::milliseconds(16));
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     CheckScreenshots();
-    PrintTotals(simulated, wall, frame);
+    PrintWalkers();
+    PrintTotals(wall, frame);
     Stop();
     return 0;
 }
@@ -94,23 +90,31 @@ bool PetviewRun::Start() {
         std::fprintf(stderr, "petview: no camera or world\n");
         return false;
     }
-    const ProjectionParams projection{static_cast<float>(options_.width) / static_cast<float>(options_.height), 45.0f,
-                                      50.0f, 30000.0f};
-    camera_->SetProjection(&projection);
-    camera_->SetZoomLimits(10.0f, 80.0f, 400.0f, 4000.0f, 0.4f);
-    camera_->SetOrbit(elevation_, heading_, distance_);
-    target_ = NiPoint3(sampledata::kGateX, sampledata::kGateY, 150.0f);
-    camera_->Follow(&target_);
-    LoadScene();
-    MakePets();
+    // The fonts first: the first one is the default of the captions over the pets.
     if (!panel_.Init(*app_, options_.width))
         std::printf("petview: no UI renderer; the panel is not drawn\n");
     else if (!panel_.HasTexture())
         std::printf("petview: the panel texture %s%s did not load\n", sampledata::kDataPath, sampledata::kPanelTexture);
 
+    LoadScene();
+    // The camera file, then the window's own shape and the orbit round the town's gate.
+    camera_->LoadConfig(sampledata::kCameraFile);
+    ProjectionParams projection = camera_->GetProjection();
+    projection.aspect = static_cast<float>(options_.width) / static_cast<float>(options_.height);
+    camera_->SetProjection(&projection);
+    camera_->SetZoomLimits(10.0f, 60.0f, 600.0f, 4000.0f, 0.4f);
+    camera_->SetOrbit(elevation_, heading_, distance_);
+    target_ = Ground(sampledata::kGateX + 450.0f, sampledata::kGateY - 100.0f);
+    target_.z += 60.0f;
+    camera_->Follow(&target_);
+    MakePets();
+    FindNpcs();
+    DressPets();
+    WaitForLoads();
+
     // The frames whose picture is saved.
     std::vector<int32_t> frames = options_.shots;
-    const int32_t count = options_.frames > 0 ? options_.frames : 300;
+    const int32_t count = options_.frames > 0 ? options_.frames : kDefaultFrames;
     if (frames.empty())
         frames = {count / 4, count / 2, count - 1};
     std::error_code error;
@@ -125,38 +129,10 @@ bool PetviewRun::Start() {
     return true;
 }
 
-// The level as the game loads it: the configuration first (it gives the world a new, empty path
-// model and sets the main camera and light), then the level's models and sky, then its tag points.
-void PetviewRun::LoadScene() {
-    world_->LoadWorldConfig(sampledata::kWorldConfigFile);
-    world_->LoadLevel(sampledata::kLevelFile);
-    int32_t nextNpc = 0, nextPetEnter = 0;
-    world_->LoadTagPoints(sampledata::kTagPointFile, &nextNpc, &nextPetEnter);
-    const uint32_t models = world_->GetModelCount();
-    std::printf("petview: the level has %u model%s", models, models == 1 ? "" : "s");
-    if (models == 0)
-        std::printf(" (the library loads no level models yet)");
-    std::printf("; next NPC tag %d, next pet-enter tag %d\n", nextNpc, nextPetEnter);
-}
-
-void PetviewRun::MakePets() {
-    int32_t made = 0;
-    for (int32_t i = 0; i < options_.pets; ++i) {
-        Pet pet;
-        pet.name = "pet" + std::to_string(i + 1);
-        pet.caption = ToGbk(sampledata::kPetNames[i % std::size(sampledata::kPetNames)]);
-        pet.home = HomeOf(i, options_.pets);
-        pet.actor = world_->CreateActor(pet.name.c_str(), true, true, false);
-        made += pet.actor != nullptr;
-        pets_.push_back(pet);
-    }
-    std::printf("petview: %d of %d pets made%s\n", made, options_.pets,
-                made == 0 ? " (the library makes no actors yet)" : "");
-}
-
 bool PetviewRun::Frame(int32_t frame, float step) {
     if (options_.window && !HandleEvents())
         return false;
+    CheckDisplay(frame);
     // A lost device refuses frames until it is restored; the world goes on meanwhile.
     if (app_->IsDeviceLost()) {
         if (!wasLost_) {
@@ -169,20 +145,36 @@ bool PetviewRun::Frame(int32_t frame, float step) {
     } else {
         wasLost_ = false;
     }
-    world_->Update(step);
+    if (!paused_) {
+        time_ += step;
+        world_->Update(step);
+        RunScript(step);
+    }
     world_->UpdateScene();
-    camera_->Update(step);
+    camera_->Update(paused_ ? 0.0f : step);
     camera_->Follow(&target_);
     const NiPoint3 eye = camera_->GetPosition();
     const float sky[3] = {eye.x, eye.y, eye.z};
     world_->SetSkyPosition(sky);
-    for (const Shot& shot : shots_) {
-        if (shot.frame == frame)
-            RequestScreenshot(frame);
-    }
+    RequestScreenshot(frame);
     Draw(frame);
+    ReportUserScreenshot();
     maxTriangles_ = std::max(maxTriangles_, app_->GetTriangleCount());
     return true;
+}
+
+// --lose-device-at: the display goes away under the window, as when another program takes the
+// screen, and comes back a little later; the library finds its device lost at the next present.
+void PetviewRun::CheckDisplay(int32_t frame) {
+    if (frame == options_.loseDeviceAt) {
+        SetHostWindowDisplayLost(window_, true);
+        displayBackAt_ = frame + kDisplayAwayFrames;
+        std::printf("petview: the display is gone at frame %d\n", frame);
+    } else if (frame == displayBackAt_) {
+        SetHostWindowDisplayLost(window_, false);
+        displayBackAt_ = -1;
+        std::printf("petview: the display is back at frame %d\n", frame);
+    }
 }
 
 void PetviewRun::Draw(int32_t frame) {
@@ -194,7 +186,13 @@ void PetviewRun::Draw(int32_t frame) {
         char figures[96];
         std::snprintf(figures, sizeof figures, "frame %d  fps %d  triangles %u", frame, app_->GetFPS(),
                       app_->GetTriangleCount());
-        panel_.Draw({figures, DescribePets()});
+        std::vector<std::string> lines{figures};
+        if (!walkers_.empty()) {
+            std::string selected = "selected: ";
+            selected += DescribeWalker(walkers_[selected_]);
+            lines.push_back(selected);
+        }
+        panel_.Draw(lines);
         camera_->EndRender();
     }
     app_->EndFrame();
@@ -207,6 +205,23 @@ void PetviewRun::RequestScreenshot(int32_t frame) {
         if (shot.frame == frame)
             camera_->RequestSaveMap(WindowsName(fs::absolute(shot.hostPath)).c_str());
     }
+    if (!userShot_.empty() && userShotFrame_ < 0) {
+        camera_->RequestSaveMap(WindowsName(fs::absolute(userShot_)).c_str());
+        userShotFrame_ = frame;
+    }
+}
+
+// The user's picture is written at the end of the frame it was asked of, unless the device was lost.
+void PetviewRun::ReportUserScreenshot() {
+    if (userShotFrame_ < 0)
+        return;
+    std::error_code error;
+    if (fs::exists(userShot_, error))
+        std::printf("petview: screenshot of frame %d: %s\n", userShotFrame_, userShot_.c_str());
+    else
+        std::printf("petview: no screenshot of frame %d\n", userShotFrame_);
+    userShot_.clear();
+    userShotFrame_ = -1;
 }
 
 void PetviewRun::CheckScreenshots() {
@@ -219,114 +234,51 @@ void PetviewRun::CheckScreenshots() {
         std::printf("petview: %d screenshot%s in %s\n", shotsSaved_, shotsSaved_ == 1 ? "" : "s",
                     fs::absolute(options_.out).c_str());
     else
-        std::printf("petview: no screenshot was written to %s (the library's camera does not save them yet)\n",
-                    fs::absolute(options_.out).c_str());
+        std::printf("petview: no screenshot was written to %s\n", fs::absolute(options_.out).c_str());
 }
 
-std::string PetviewRun::DescribePets() const {
-    int32_t made = 0;
-    for (const Pet& pet : pets_)
-        made += pet.actor != nullptr;
-    return "pets " + std::to_string(made) + " of " + std::to_string(pets_.size());
-}
-
-void PetviewRun::PrintSecond(float simulated) {
+void PetviewRun::PrintSecond() {
     const auto now = std::chrono::steady_clock::now();
     const float wall = std::chrono::duration<float>(now - secondStart_).count();
     wallFps_ = wall > 0 ? static_cast<int32_t>(std::lround(framesThisSecond_ / wall)) : 0;
     secondStart_ = now;
     framesThisSecond_ = 0;
-    std::printf("t=%6.1fs fps=%d (drawn %d/s) triangles=%u loads=n/a %s%s\n", simulated, app_->GetFPS(), wallFps_,
-                app_->GetTriangleCount(), DescribePets().c_str(), app_->IsDeviceLost() ? " device lost" : "");
+    std::string walkers;
+    for (const Walker& walker : walkers_) {
+        walkers += ' ';
+        walkers += DescribeWalker(walker);
+    }
+    std::printf("t=%6.1fs fps=%d (drawn %d/s) triangles=%u loads=%d%s%s\n", time_, app_->GetFPS(), wallFps_,
+                app_->GetTriangleCount(), PendingLoads(), walkers.c_str(), app_->IsDeviceLost() ? " device-lost" : "");
 }
 
-void PetviewRun::PrintTotals(float simulated, double wall, int32_t frames) {
+// Where each pet and NPC ended: its place, the ground under it, where it was last sent and where
+// that walk's path ends.
+void PetviewRun::PrintWalkers() {
+    for (Walker& walker : walkers_) {
+        NiPoint3 at;
+        walker.actor->GetPosition(&at);
+        const NiPoint3 ground = Ground(at.x, at.y);
+        std::printf(
+            "petview: %s %s key %u/%u at (%.1f, %.1f, %.1f) ground %.1f walks %d target (%.1f, %.1f, %.1f) "
+            "walk-end (%.1f, %.1f, %.1f) %s\n",
+            walker.npc ? "npc" : "pet", walker.name.c_str(), walker.id, static_cast<unsigned>(walker.type), at.x, at.y,
+            at.z, ground.z, walker.walks, walker.target.x, walker.target.y, walker.target.z, walker.walkEnd.x,
+            walker.walkEnd.y, walker.walkEnd.z, walker.walking ? "walking" : "standing");
+    }
+}
+
+void PetviewRun::PrintTotals(double wall, int32_t frames) {
     const ClientServices& services = ClientServices::Get();
+    int32_t pets = 0;
+    for (const Walker& walker : walkers_)
+        pets += !walker.npc;
     std::printf(
-        "petview: done: frames=%d drawn=%d simulated=%.1fs wall=%.1fs fps=%.1f triangles(max)=%u %s reports=%zu "
-        "device-losses=%d screenshots=%d/%zu log-lines=%d errors=%d\n",
-        frames, framesDrawn_, simulated, wall, wall > 0 ? framesDrawn_ / wall : 0.0, maxTriangles_,
-        DescribePets().c_str(), services.Reports().size(), deviceLosses_, shotsSaved_, shots_.size(),
+        "petview: done: frames=%d drawn=%d simulated=%.1fs wall=%.1fs fps=%.1f triangles(max)=%u pets=%d npcs=%zu "
+        "reports=%zu device-losses=%d screenshots=%d/%zu log-lines=%d errors=%d\n",
+        frames, framesDrawn_, time_, wall, wall > 0 ? framesDrawn_ / wall : 0.0, maxTriangles_, pets,
+        walkers_.size() - static_cast<size_t>(pets), services.ReportCount(), deviceLosses_, shotsSaved_, shots_.size(),
         services.LogLines(), services.ErrorLines());
-}
-
-bool PetviewRun::HandleEvents() {
-    HostEvent event;
-    while (PollHostWindowEvent(window_, event)) {
-        switch (event.type) {
-            case HostEventType::Close:
-                return false;
-            case HostEventType::Resize:
-                if (event.width > 0 && event.height > 0) {
-                    app_->Resize(static_cast<uint32_t>(event.width), static_cast<uint32_t>(event.height));
-                    ProjectionParams projection = camera_->GetProjection();
-                    projection.aspect = static_cast<float>(event.width) / static_cast<float>(event.height);
-                    camera_->SetProjection(&projection);
-                    panel_.Resize(event.width);
-                }
-                break;
-            case HostEventType::Wheel:
-                if (event.wheel > 0)
-                    camera_->ZoomIn();
-                else
-                    camera_->ZoomOut();
-                break;
-            case HostEventType::MouseDown:
-                if (event.button == 1) {
-                    buttonDown_ = true;
-                    dragging_ = false;
-                    downX_ = lastX_ = event.x;
-                    downY_ = lastY_ = event.y;
-                }
-                break;
-            case HostEventType::MouseMove:
-                // A drag with the left button orbits the camera round what it follows.
-                if (buttonDown_) {
-                    dragging_ = dragging_ || std::abs(event.x - downX_) + std::abs(event.y - downY_) > 4;
-                    if (dragging_) {
-                        camera_->GetOrbit(&elevation_, &heading_, &distance_);
-                        heading_ += 0.4f * static_cast<float>(event.x - lastX_);
-                        elevation_ = std::clamp(elevation_ + 0.3f * static_cast<float>(event.y - lastY_), 10.0f, 80.0f);
-                        camera_->SetOrbit(elevation_, heading_, distance_);
-                    }
-                    lastX_ = event.x;
-                    lastY_ = event.y;
-                }
-                break;
-            case HostEventType::MouseUp:
-                if (event.button == 1 && buttonDown_ && !dragging_)
-                    OnClick(event.x, event.y);
-                buttonDown_ = false;
-                break;
-            case HostEventType::KeyDown:
-                if (event.key == VK_ESCAPE)
-                    return false;
-                if (event.key == VK_TAB && !pets_.empty())
-                    selected_ = (selected_ + 1) % pets_.size();
-                break;
-            case HostEventType::KeyUp:
-                break;
-        }
-    }
-    return true;
-}
-
-// A click on a pet selects it; a click on the ground sends the selected pet there.
-void PetviewRun::OnClick(int32_t x, int32_t y) {
-    if (PetActor* picked = world_->PickActor(x, y)) {
-        for (size_t i = 0; i < pets_.size(); ++i) {
-            if (pets_[i].actor == picked)
-                selected_ = i;
-        }
-        std::printf("petview: click at (%d, %d): %s\n", x, y, pets_[selected_].name.c_str());
-        return;
-    }
-    float ground[3];
-    if (world_->PickGroundAtScreen(x, y, ground))
-        std::printf("petview: click at (%d, %d): the ground at (%.0f, %.0f, %.0f)\n", x, y, ground[0], ground[1],
-                    ground[2]);
-    else
-        std::printf("petview: click at (%d, %d): nothing there\n", x, y);
 }
 
 void PetviewRun::Stop() {

@@ -22,10 +22,10 @@ bool UiPanel::Init(IApp& app, int32_t width) {
     ui_ = canvas ? canvas->GetUIRenderer() : nullptr;
     if (!ui_)
         return false;
-    // The fonts under the data path's "font\\" folder, as the canvas names them.
-    const std::string fonts = std::string(app.GetDataPath()) + "font\\";
-    ui_->AddFont(kChineseFont, (fonts + sampledata::kChineseFontFile).c_str(), 16, false, false, true, false, false);
-    ui_->AddFont(kLatinFont, (fonts + sampledata::kLatinFontFile).c_str(), 14, false, false, false, false, false);
+    // The canvas finds the fonts in the data path's "font\\" folder and hands them to the UI
+    // renderer; the first becomes the default of the captions over the pets, which are Chinese.
+    canvas->AddFont(kChineseFont, sampledata::kChineseFontFile, 16, 0, 0, 0, 0);
+    canvas->AddFont(kLatinFont, sampledata::kLatinFontFile, 14, 0, 0, 0, 0);
     panel_ = ui_->LoadTexture((std::string(sampledata::kDataPath) + sampledata::kPanelTexture).c_str());
     title_ = ToGbk(sampledata::kPanelTitle);
     Resize(width);

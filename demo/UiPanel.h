@@ -1,7 +1,7 @@
 #pragma once
 // The small interface petview draws as the game's GUI library does, through the UI renderer the
 // canvas hands out: a panel texture with the sample's title in Chinese (GBK), and lines of figures
-// in a Latin font.
+// in a Latin font. The fonts are the canvas's.
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ namespace petview {
 
 class UiPanel {
 public:
-    // Registers the fonts and loads the panel texture; false without a UI renderer.
+    // Adds the fonts to the canvas and loads the panel texture; false without a UI renderer.
     bool Init(IApp& app, int32_t width);
     // The window's new width, which the panel keeps within.
     void Resize(int32_t width);

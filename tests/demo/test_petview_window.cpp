@@ -1,5 +1,6 @@
 // petview in a window on an X server of the test's own, used as a person uses it: its window is on
-// the display, a click reaches it, Escape ends the run.
+// the display and shows the scene, a click on the ground sends a pet walking, the window's pixels
+// are the library's own screenshot of the frame, Escape ends the run.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "platform/win/WinUser.h"
+#include "tests/demo/SceneImage.h"
 #include "tests/demo/XServer.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -88,12 +90,12 @@ TEST(PetviewWindow, IsUsedOnTheDisplay) {
     ASSERT_EQ(
         std::system((std::string(MAKEDATA_PATH) + " '" + folder.HostPath("work").string() + "' > /dev/null").c_str()),
         0);
-    RunningPetview petview(std::string(PETVIEW_PATH) + " --window --size 640x480 --frames 3000 --data '" +
+    RunningPetview petview(std::string(PETVIEW_PATH) + " --window --size 640x480 --pets 4 --data '" +
                            folder.HostPath("work").string() + "' --out '" + folder.HostPath("shots").string() + "'");
 
     ASSERT_TRUE(WaitUntil([] { return d3d9test::DisplayHasWindow("petview"); }, std::chrono::seconds(10)))
         << petview.Output();
-    // The frames reach the window: the panel over the background, not one flat colour.
+    // The frames reach the window: the scene under the panel, not one flat colour.
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     std::set<uint32_t> colours;
@@ -104,19 +106,51 @@ TEST(PetviewWindow, IsUsedOnTheDisplay) {
                 return false;
             for (uint32_t pixel : pixels)
                 colours.insert(pixel);
-            return colours.size() > 16;
+            return colours.size() > 1000;
         },
         std::chrono::seconds(10)))
         << petview.Output();
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
 
-    ASSERT_TRUE(d3d9test::ClickDisplayWindow("petview", 400, 300, 1));
-    EXPECT_TRUE(petview.WaitForOutput("petview: click at (400, 300): ", std::chrono::seconds(10))) << petview.Output();
+    // A click on the open ground in front of the gate sends the selected pet there.
+    ASSERT_TRUE(d3d9test::ClickDisplayWindow("petview", 520, 420, 1));
+    ASSERT_TRUE(petview.WaitForOutput("pet1 walks there", std::chrono::seconds(10))) << petview.Output();
+    // The next line of figures has it walking.
+    const size_t clicked = petview.Output().find("pet1 walks there");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string output = petview.Output();
+            const size_t line = output.find("\nt=", clicked);
+            const size_t pet = line == std::string::npos ? line : output.find(" pet1(", line);
+            return pet != std::string::npos && output.compare(output.find(')', pet) + 1, 7, "walking") == 0;
+        },
+        std::chrono::seconds(5)))
+        << petview.Output();
+
+    // Paused, each frame is the last one again: the window's pixels as the X server holds them are
+    // the library's own screenshot of that frame, the changing figures and the JPEG's losses aside.
+    ASSERT_TRUE(d3d9test::PressDisplayWindowKey("petview", 'P'));
+    ASSERT_TRUE(petview.WaitForOutput("petview: paused", std::chrono::seconds(10))) << petview.Output();
+    ASSERT_TRUE(d3d9test::PressDisplayWindowKey("petview", 'S'));
+    ASSERT_TRUE(petview.WaitForOutput("petview: screenshot of frame ", std::chrono::seconds(10))) << petview.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pettest::SceneImage shown;
+    ASSERT_TRUE(d3d9test::ReadDisplayWindowPixels("petview", shown.pixels, shown.width, shown.height));
+    pettest::SceneImage saved;
+    ASSERT_TRUE(pettest::LoadJpegImage(folder.HostPath("shots/petview_user_001.jpg").string(), saved));
+    const pettest::ImageDifference difference = pettest::Compare(shown, saved);
+    EXPECT_LT(difference.meanChannel, 4.0);
+    EXPECT_LT(difference.farShare, 0.02);
+    EXPECT_GT(pettest::ColourCount(saved), 1000u);
+
     ASSERT_TRUE(d3d9test::PressDisplayWindowKey("petview", VK_ESCAPE));
     EXPECT_EQ(petview.Wait(), 0) << petview.Output();
-    EXPECT_NE(petview.Output().find("petview: done: "), std::string::npos) << petview.Output();
-    EXPECT_EQ(petview.Output().find("petview: error"), std::string::npos) << petview.Output();
+    const std::string output = petview.Output();
+    EXPECT_NE(output.find("report: action started moving 101/1"), std::string::npos) << output;
+    EXPECT_NE(output.find("petview: done: "), std::string::npos) << output;
+    EXPECT_NE(output.find("errors=0"), std::string::npos) << output;
+    EXPECT_EQ(output.find("petview: error"), std::string::npos) << output;
 }
 
 }  // namespace
