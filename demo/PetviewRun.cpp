@@ -109,8 +109,9 @@ bool PetviewRun::Start() {
     camera_->Follow(&target_);
     MakePets();
     FindNpcs();
-    DressPets();
+    LoadItems();
     WaitForLoads();
+    DressPets();
 
     // The frames whose picture is saved.
     std::vector<int32_t> frames = options_.shots;

@@ -47,6 +47,7 @@ private:
     void LoadScene();
     void MakePets();
     void FindNpcs();
+    void LoadItems();
     void DressPets();
     // Updates until every model has loaded, so that the script starts on the same scene each run.
     void WaitForLoads();

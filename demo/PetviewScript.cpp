@@ -130,30 +130,33 @@ void PetviewRun::FindNpcs() {
     }
 }
 
-// The first pet wears the hat on its head's dummy, the second the vest in place of its coat; the
-// wand with its trail stands by the gate.
-void PetviewRun::DressPets() {
-    const auto item = [this](const char* name, const char* model, bool animated) {
-        PetActor* actor = world_->CreateActor(name, animated, true, false);
-        if (actor) {
+// The items load as actors of their own: the hat and the vest for the first two pets, the wand
+// with its trail by the gate.
+void PetviewRun::LoadItems() {
+    for (const char* model : {sampledata::kHatModel, sampledata::kVestModel, sampledata::kWandModel}) {
+        std::string name = "item_";
+        name += std::to_string(items_.size() + 1);
+        if (PetActor* actor = world_->CreateActor(name.c_str(), false, true, false)) {
             actor->SetModelAsync(DataFile(model).c_str());
             items_.push_back(actor);
         }
-        return actor;
-    };
-    if (walkers_.size() > 0 && !walkers_[0].npc) {
-        if (PetActor* hat = item("hat", sampledata::kHatModel, false))
-            walkers_[0].actor->AddAdornment(hat, "hat", sampledata::kHatDummy);
     }
-    if (walkers_.size() > 1 && !walkers_[1].npc) {
-        if (PetActor* vest = item("vest", sampledata::kVestModel, false))
-            walkers_[1].actor->AddSkinItem(vest, sampledata::kVestPart);
-    }
-    if (PetActor* wand = item("wand", sampledata::kWandModel, false)) {
-        const NiPoint3 place = Ground(sampledata::kGateX + 250.0f, sampledata::kGateY + 250.0f);
-        wand->SetPosition(&place);
-        wand->InitializeTrailEffect(DataFile(sampledata::kTrailTexture).c_str());
-    }
+}
+
+// Once the pets and the items have loaded, the first pet wears the hat on its head's dummy and the
+// second the vest in place of its coat; the wand takes its trail. Put on then, the items go on at
+// once and nothing waits in a queue.
+void PetviewRun::DressPets() {
+    if (items_.size() < 3)
+        return;
+    if (walkers_.size() > 0 && !walkers_[0].npc)
+        walkers_[0].actor->AddAdornment(items_[0], "hat", sampledata::kHatDummy);
+    if (walkers_.size() > 1 && !walkers_[1].npc)
+        walkers_[1].actor->AddSkinItem(items_[1], sampledata::kVestPart);
+    PetActor* wand = items_[2];
+    const NiPoint3 place = Ground(sampledata::kGateX + 250.0f, sampledata::kGateY + 250.0f);
+    wand->SetPosition(&place);
+    wand->InitializeTrailEffect(DataFile(sampledata::kTrailTexture).c_str());
 }
 
 void PetviewRun::WaitForLoads() {
