@@ -7,71 +7,44 @@
 namespace pettest {
 namespace {
 
-bool NameIs(const char* name, const char* wanted) { return name != nullptr && std::strcmp(name, wanted) == 0; }
-
-ClientCall MakeCall(ClientCall::Op op) {
-    ClientCall call;
-    call.op = op;
-    return call;
-}
-
-ClientCall KeyCall(ClientCall::Op op, const ActorKey* key) {
-    ClientCall call = MakeCall(op);
-    if (key != nullptr)
-        call.key = *key;
-    return call;
-}
-
-ClientCall IdCall(ClientCall::Op op, uint32_t clientId) {
-    ClientCall call = MakeCall(op);
-    call.clientId = clientId;
-    return call;
-}
-
 class FakeLogTrace final : public IKivLogTrace {
 public:
     void Trace(int32_t category, const char* module, int32_t level, const char* text) override {
-        ClientCall call = MakeCall(ClientCall::Op::Trace);
-        call.category = category;
-        call.hasModule = module != nullptr;
-        if (module != nullptr)
-            call.module = module;
-        call.level = level;
-        if (text != nullptr)
-            call.text = text;
-        RecordingClient::Get().Record(std::move(call));
+        RecordingClient::Get().RecordTrace(category, module, level, text);
     }
 };
 
 class FakeActionSystem final : public IActionSystemMgr {
 public:
     bool OnActorStartMoving(ActorKey* key) override {
-        RecordingClient::Get().Record(KeyCall(ClientCall::Op::OnActorStartMoving, key));
-        return RecordingClient::Get().NextAnswer(ClientCall::Op::OnActorStartMoving);
+        RecordingClient& client = RecordingClient::Get();
+        client.RecordKey(ClientCall::Op::OnActorStartMoving, key);
+        return client.NextAnswer(ClientCall::Op::OnActorStartMoving);
     }
     void OnActorArrived(ActorKey* key) override {
-        RecordingClient::Get().Record(KeyCall(ClientCall::Op::OnActorArrived, key));
+        RecordingClient::Get().RecordKey(ClientCall::Op::OnActorArrived, key);
     }
     void OnActorRotationFinished(ActorKey* key) override {
-        RecordingClient::Get().Record(KeyCall(ClientCall::Op::OnActorRotationFinished, key));
+        RecordingClient::Get().RecordKey(ClientCall::Op::OnActorRotationFinished, key);
     }
 };
 
 class FakeNpcLogic final : public IKivNpcLogicModule {
 public:
     void OnNpcArrived(uint32_t clientId) override {
-        RecordingClient::Get().Record(IdCall(ClientCall::Op::OnNpcArrived, clientId));
+        RecordingClient::Get().RecordId(ClientCall::Op::OnNpcArrived, clientId);
     }
 };
 
 class FakeNavigationSystem final : public INavigationSystemMgr {
 public:
     bool QueryContinue() override {
-        RecordingClient::Get().Record(MakeCall(ClientCall::Op::QueryContinue));
-        return RecordingClient::Get().NextAnswer(ClientCall::Op::QueryContinue);
+        RecordingClient& client = RecordingClient::Get();
+        client.RecordId(ClientCall::Op::QueryContinue, 0);
+        return client.NextAnswer(ClientCall::Op::QueryContinue);
     }
     void OnActorArrived(uint32_t clientId) override {
-        RecordingClient::Get().Record(IdCall(ClientCall::Op::NavOnActorArrived, clientId));
+        RecordingClient::Get().RecordId(ClientCall::Op::NavOnActorArrived, clientId);
     }
 };
 
@@ -88,6 +61,20 @@ FakeNpcLogic g_npcLogic;
 FakeNavigationSystem g_navigationSystem;
 
 size_t Index(ClientPart part) { return static_cast<size_t>(part); }
+
+// The interfaces handed out by name, each while its part is present.
+struct Offered {
+    const char* name;
+    size_t length;
+    ClientPart part;
+    void* object;
+};
+const Offered kOffered[] = {
+    {"IKivLogTrace", 12, ClientPart::LogTrace, static_cast<IKivLogTrace*>(&g_logTrace)},
+    {"IActionSystemMgr", 16, ClientPart::ActionSystem, static_cast<IActionSystemMgr*>(&g_actionSystem)},
+    {"IKivNpcLogicModule", 18, ClientPart::NpcLogic, static_cast<IKivNpcLogicModule*>(&g_npcLogic)},
+    {"INavigationSystemMgr", 20, ClientPart::NavigationSystem, static_cast<INavigationSystemMgr*>(&g_navigationSystem)},
+};
 
 // Gives every test a fresh client.
 class ResetBeforeEachTest final : public ::testing::EmptyTestEventListener {
@@ -143,7 +130,8 @@ void RecordingClient::Reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (bool& present : present_)
         present = true;
-    calls_.clear();
+    entries_.clear();
+    chars_.clear();
     startMovingScript_.clear();
     startMovingThereafter_ = true;
     queryContinueScript_.clear();
@@ -176,15 +164,19 @@ void RecordingClient::ScriptQueryContinue(std::vector<bool> answers, bool therea
 
 std::vector<ClientCall> RecordingClient::Calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
+    std::vector<ClientCall> calls;
+    calls.reserve(entries_.size());
+    for (const Entry& entry : entries_)
+        calls.push_back(Expand(entry));
+    return calls;
 }
 
 std::vector<ClientCall> RecordingClient::Traces() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<ClientCall> traces;
-    for (const ClientCall& call : calls_) {
-        if (call.op == ClientCall::Op::Trace)
-            traces.push_back(call);
+    for (const Entry& entry : entries_) {
+        if (entry.op == ClientCall::Op::Trace)
+            traces.push_back(Expand(entry));
     }
     return traces;
 }
@@ -192,16 +184,17 @@ std::vector<ClientCall> RecordingClient::Traces() const {
 std::vector<std::string> RecordingClient::Log(bool withLookups) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> lines;
-    for (const ClientCall& call : calls_) {
-        if (withLookups || call.op != ClientCall::Op::GetInterface)
-            lines.push_back(call.Describe());
+    for (const Entry& entry : entries_) {
+        if (withLookups || entry.op != ClientCall::Op::GetInterface)
+            lines.push_back(Expand(entry).Describe());
     }
     return lines;
 }
 
 void RecordingClient::ClearLog() {
     std::lock_guard<std::mutex> lock(mutex_);
-    calls_.clear();
+    entries_.clear();
+    chars_.clear();
 }
 
 int RecordingClient::GetInterfaceCount() const {
@@ -220,9 +213,69 @@ IActionSystemMgr* RecordingClient::ActionSystem() { return &g_actionSystem; }
 IKivNpcLogicModule* RecordingClient::NpcLogic() { return &g_npcLogic; }
 INavigationSystemMgr* RecordingClient::NavigationSystem() { return &g_navigationSystem; }
 
+RecordingClient::Span RecordingClient::Keep(const char* text, size_t length) {
+    const Span span{static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(length)};
+    if (length > 0)
+        chars_.append(text, length);
+    return span;
+}
+
+ClientCall RecordingClient::Expand(const Entry& entry) const {
+    const auto text = [this](Span span) { return chars_.substr(span.offset, span.length); };
+    ClientCall call;
+    call.op = entry.op;
+    call.name = text(entry.name);
+    call.category = entry.category;
+    call.hasModule = entry.hasModule;
+    call.module = text(entry.module);
+    call.level = entry.level;
+    call.text = text(entry.text);
+    call.key = entry.key;
+    call.clientId = entry.clientId;
+    return call;
+}
+
 void RecordingClient::Record(ClientCall call) {
     std::lock_guard<std::mutex> lock(mutex_);
-    calls_.push_back(std::move(call));
+    Entry entry;
+    entry.op = call.op;
+    entry.name = Keep(call.name.data(), call.name.size());
+    entry.category = call.category;
+    entry.hasModule = call.hasModule;
+    entry.module = Keep(call.module.data(), call.module.size());
+    entry.level = call.level;
+    entry.text = Keep(call.text.data(), call.text.size());
+    entry.key = call.key;
+    entry.clientId = call.clientId;
+    entries_.push_back(entry);
+}
+
+void RecordingClient::RecordTrace(int32_t category, const char* module, int32_t level, const char* text) {
+    const size_t moduleLength = module != nullptr ? std::strlen(module) : 0;
+    const size_t textLength = text != nullptr ? std::strlen(text) : 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry& entry = entries_.emplace_back();
+    entry.op = ClientCall::Op::Trace;
+    entry.category = category;
+    entry.hasModule = module != nullptr;
+    entry.module = Keep(module, moduleLength);
+    entry.level = level;
+    entry.text = Keep(text, textLength);
+}
+
+void RecordingClient::RecordKey(ClientCall::Op op, const ActorKey* key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry& entry = entries_.emplace_back();
+    entry.op = op;
+    if (key != nullptr)
+        entry.key = *key;
+}
+
+void RecordingClient::RecordId(ClientCall::Op op, uint32_t clientId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry& entry = entries_.emplace_back();
+    entry.op = op;
+    entry.clientId = clientId;
 }
 
 bool RecordingClient::NextAnswer(ClientCall::Op op) {
@@ -237,23 +290,15 @@ bool RecordingClient::NextAnswer(ClientCall::Op op) {
 }
 
 void* RecordingClient::Lookup(const char* name) {
-    ClientCall call = MakeCall(ClientCall::Op::GetInterface);
-    if (name != nullptr)
-        call.name = name;
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
     std::lock_guard<std::mutex> lock(mutex_);
     ++getInterfaceCount_;
-    calls_.push_back(std::move(call));
-    if (NameIs(name, "IKivLogTrace") && present_[Index(ClientPart::LogTrace)]) {
-        return static_cast<IKivLogTrace*>(&g_logTrace);
-    }
-    if (NameIs(name, "IActionSystemMgr") && present_[Index(ClientPart::ActionSystem)]) {
-        return static_cast<IActionSystemMgr*>(&g_actionSystem);
-    }
-    if (NameIs(name, "IKivNpcLogicModule") && present_[Index(ClientPart::NpcLogic)]) {
-        return static_cast<IKivNpcLogicModule*>(&g_npcLogic);
-    }
-    if (NameIs(name, "INavigationSystemMgr") && present_[Index(ClientPart::NavigationSystem)]) {
-        return static_cast<INavigationSystemMgr*>(&g_navigationSystem);
+    Entry& entry = entries_.emplace_back();
+    entry.op = ClientCall::Op::GetInterface;
+    entry.name = Keep(name, length);
+    for (const Offered& offered : kOffered) {
+        if (length == offered.length && std::memcmp(name, offered.name, length) == 0)
+            return present_[Index(offered.part)] ? offered.object : nullptr;
     }
     return nullptr;
 }

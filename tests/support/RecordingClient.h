@@ -3,6 +3,10 @@
 // one stable manager behind it, handing out recording fakes of the client's interfaces. Every call
 // the library makes on them lands, in order, in one log. Before each test the client is reset: every
 // interface present, the log empty, the scripted answers cleared.
+//
+// The log stands in for the game client's own bookkeeping, which costs the library nothing: a call
+// is kept as a small fixed record with its strings packed in one buffer, without an allocation once
+// the log has grown, and turned into ClientCall values only when a test reads it.
 
 #include <cstdint>
 #include <deque>
@@ -76,16 +80,42 @@ public:
 
     // Called by the fakes.
     void Record(ClientCall call);
+    void RecordTrace(int32_t category, const char* module, int32_t level, const char* text);
+    void RecordKey(ClientCall::Op op, const ActorKey* key);
+    void RecordId(ClientCall::Op op, uint32_t clientId);
     bool NextAnswer(ClientCall::Op op);
     void* Lookup(const char* name);
     IServiceInterfaceManager* Export();
 
 private:
+    // Where one of a call's strings lies in chars_.
+    struct Span {
+        uint32_t offset = 0;
+        uint32_t length = 0;
+    };
+    // One call as kept: ClientCall's fields, its strings as spans.
+    struct Entry {
+        ClientCall::Op op = ClientCall::Op::GetInterface;
+        bool hasModule = false;
+        int32_t category = 0;
+        int32_t level = 0;
+        ActorKey key{};
+        uint32_t clientId = 0;
+        Span name;
+        Span module;
+        Span text;
+    };
+
     RecordingClient() = default;
+
+    // Both under mutex_.
+    Span Keep(const char* text, size_t length);
+    ClientCall Expand(const Entry& entry) const;
 
     mutable std::mutex mutex_;
     bool present_[5] = {true, true, true, true, true};
-    std::vector<ClientCall> calls_;
+    std::vector<Entry> entries_;
+    std::string chars_;
     std::deque<bool> startMovingScript_;
     bool startMovingThereafter_ = true;
     std::deque<bool> queryContinueScript_;
