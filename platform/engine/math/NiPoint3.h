@@ -1,5 +1,8 @@
 #pragma once
-// A 3D point or vector in single precision.
+// A 3D point or vector in single precision. The small operations are inline: actors and picks call
+// them per step and per triangle.
+
+#include <cmath>
 
 class NiPoint3 {
 public:
@@ -11,7 +14,7 @@ public:
     constexpr NiPoint3 operator-() const { return {-x, -y, -z}; }
     constexpr NiPoint3 operator*(float s) const { return {x * s, y * s, z * s}; }
     // Division by zero gives the IEEE results, as the arithmetic would.
-    NiPoint3 operator/(float s) const;
+    NiPoint3 operator/(float s) const { return {x / s, y / s, z / s}; }
     NiPoint3& operator+=(const NiPoint3& p) {
         x += p.x;
         y += p.y;
@@ -41,16 +44,31 @@ public:
     constexpr NiPoint3 Cross(const NiPoint3& p) const {
         return {y * p.z - z * p.y, z * p.x - x * p.z, x * p.y - y * p.x};
     }
-    float Length() const;
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float SqrLength() const { return x * x + y * y + z * z; }
 
     // Makes the vector unit length and returns its former length; a length below 1e-6 makes it the
     // zero vector and returns 0.
-    float Unitize();
+    float Unitize() {
+        const float length = Length();
+        if (length < UNIT_TOLERANCE) {
+            x = y = z = 0.0f;
+            return 0.0f;
+        }
+        const float inverse = 1.0f / length;
+        x *= inverse;
+        y *= inverse;
+        z *= inverse;
+        return length;
+    }
     // The unit vector along this one, by the same rule.
-    NiPoint3 UnitVector() const;
+    NiPoint3 UnitVector() const {
+        NiPoint3 unit = *this;
+        unit.Unitize();
+        return unit;
+    }
     // unit(this × p).
-    NiPoint3 UnitCross(const NiPoint3& p) const;
+    NiPoint3 UnitCross(const NiPoint3& p) const { return Cross(p).UnitVector(); }
 
     static constexpr float UNIT_TOLERANCE = 1e-6f;
     static const NiPoint3 ZERO;

@@ -18,18 +18,6 @@ bool NiQuaternion::operator==(const NiQuaternion& q) const {
     return m_fW == q.m_fW && m_fX == q.m_fX && m_fY == q.m_fY && m_fZ == q.m_fZ;
 }
 
-float NiQuaternion::Dot(const NiQuaternion& p, const NiQuaternion& q) {
-    return p.m_fW * q.m_fW + p.m_fX * q.m_fX + p.m_fY * q.m_fY + p.m_fZ * q.m_fZ;
-}
-
-void NiQuaternion::Normalize() {
-    float length = std::sqrt(Dot(*this, *this));
-    if (length == 0.0f)
-        return;
-    float inverse = 1.0f / length;
-    *this = *this * inverse;
-}
-
 void NiQuaternion::FromAngleAxis(float angle, const NiPoint3& axis) {
     NiPoint3 u = axis.UnitVector();
     float half = 0.5f * angle;
@@ -38,18 +26,6 @@ void NiQuaternion::FromAngleAxis(float angle, const NiPoint3& axis) {
     m_fX = u.x * s;
     m_fY = u.y * s;
     m_fZ = u.z * s;
-}
-
-void NiQuaternion::ToAngleAxis(float& angle, NiPoint3& axis) const {
-    float vectorLength = std::sqrt(m_fX * m_fX + m_fY * m_fY + m_fZ * m_fZ);
-    if (vectorLength < NiPoint3::UNIT_TOLERANCE) {
-        angle = 0.0f;
-        axis = NiPoint3::UNIT_X;
-        return;
-    }
-    angle = 2.0f * std::atan2(vectorLength, m_fW);
-    float inverse = 1.0f / vectorLength;
-    axis = NiPoint3(m_fX * inverse, m_fY * inverse, m_fZ * inverse);
 }
 
 void NiQuaternion::FromRotation(const NiMatrix3& rotation) {

@@ -3,6 +3,8 @@
 // NiMatrix3 (active, right-handed, column vectors); the product is Hamilton's, so p · q rotates
 // by q first and then by p.
 
+#include <cmath>
+
 #include "platform/engine/math/NiMatrix3.h"
 #include "platform/engine/math/NiPoint3.h"
 
@@ -34,14 +36,31 @@ public:
     bool operator==(const NiQuaternion& q) const;
     bool operator!=(const NiQuaternion& q) const { return !(*this == q); }
 
-    static float Dot(const NiQuaternion& p, const NiQuaternion& q);
+    static float Dot(const NiQuaternion& p, const NiQuaternion& q) {
+        return p.m_fW * q.m_fW + p.m_fX * q.m_fX + p.m_fY * q.m_fY + p.m_fZ * q.m_fZ;
+    }
     // Made unit length; the zero quaternion stays zero.
-    void Normalize();
+    void Normalize() {
+        const float length = std::sqrt(Dot(*this, *this));
+        if (length == 0.0f)
+            return;
+        *this = *this * (1.0f / length);
+    }
     NiQuaternion Conjugate() const { return {m_fW, -m_fX, -m_fY, -m_fZ}; }
 
     void FromAngleAxis(float angle, const NiPoint3& axis);
     // The angle in [0, 2π] and a unit axis; a rotation of angle 0 gives the axis (1, 0, 0).
-    void ToAngleAxis(float& angle, NiPoint3& axis) const;
+    void ToAngleAxis(float& angle, NiPoint3& axis) const {
+        const float vectorLength = std::sqrt(m_fX * m_fX + m_fY * m_fY + m_fZ * m_fZ);
+        if (vectorLength < NiPoint3::UNIT_TOLERANCE) {
+            angle = 0.0f;
+            axis = NiPoint3::UNIT_X;
+            return;
+        }
+        angle = 2.0f * std::atan2(vectorLength, m_fW);
+        const float inverse = 1.0f / vectorLength;
+        axis = NiPoint3(m_fX * inverse, m_fY * inverse, m_fZ * inverse);
+    }
 
     // From a rotation matrix (the quaternion with w ≥ 0 when the matrix is a rotation).
     void FromRotation(const NiMatrix3& rotation);
