@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/PetEngine.h"
@@ -61,6 +62,63 @@ TEST(RecordingClient, HandsOutPresentInterfacesAndLogsEveryCallInOrder) {
     EXPECT_EQ(client.Log(true).front(), "GetInterface(IKivLogTrace)");
     ASSERT_EQ(client.Traces().size(), 2u);
     EXPECT_FALSE(client.Traces()[1].hasModule);
+}
+
+TEST(RecordingClient, KeepsEveryCallWholeAcrossThreadsAndClears) {
+    RecordingClient& client = RecordingClient::Get();
+    // Texts of every length up to a whole log line, so that calls lie at every offset.
+    const auto text = [](int thread, int i) { return std::string(static_cast<size_t>(i) * 5 % 512, 'a' + thread); };
+    const auto write = [&](int thread) {
+        for (int i = 0; i < 300; ++i) {
+            ActorKey key{static_cast<uint32_t>(i), static_cast<uint16_t>(thread)};
+            client.LogTrace()->Trace(thread, thread == 0 ? "ModelMgr" : nullptr, i, text(thread, i).c_str());
+            client.ActionSystem()->OnActorRotationFinished(&key);
+            client.NpcLogic()->OnNpcArrived(static_cast<uint32_t>(i));
+        }
+    };
+    client.Manager()->GetInterface("IKivLogTrace");
+    client.ClearLog();
+    std::thread other(write, 1);
+    write(0);
+    other.join();
+
+    int next[2] = {0, 0};
+    const std::vector<pettest::ClientCall> calls = client.Calls();
+    ASSERT_EQ(calls.size(), 1800u);
+    for (size_t c = 0; c < calls.size(); ++c) {
+        const pettest::ClientCall& trace = calls[c];
+        if (trace.op != pettest::ClientCall::Op::Trace)
+            continue;
+        const int thread = trace.category;
+        ASSERT_TRUE(thread == 0 || thread == 1);
+        const int i = next[thread]++;
+        EXPECT_EQ(trace.level, i);
+        EXPECT_EQ(trace.hasModule, thread == 0);
+        EXPECT_EQ(trace.module, thread == 0 ? "ModelMgr" : "");
+        EXPECT_EQ(trace.text, text(thread, i));
+        EXPECT_TRUE(trace.name.empty());
+        // Each thread's calls follow one another as it made them.
+        const auto following = [&](pettest::ClientCall::Op op) {
+            for (size_t f = c + 1; f < calls.size(); ++f) {
+                if (calls[f].op == op && (op != pettest::ClientCall::Op::OnActorRotationFinished ||
+                                          calls[f].key.type == static_cast<uint16_t>(thread)))
+                    return f;
+            }
+            return calls.size();
+        };
+        const size_t rotation = following(pettest::ClientCall::Op::OnActorRotationFinished);
+        ASSERT_LT(rotation, calls.size());
+        EXPECT_EQ(calls[rotation].key.id, static_cast<uint32_t>(i));
+    }
+    EXPECT_EQ(next[0], 300);
+    EXPECT_EQ(next[1], 300);
+
+    client.ClearLog();
+    client.Manager()->GetInterface("IActionSystemMgr");
+    client.NavigationSystem()->OnActorArrived(9);
+    const std::vector<std::string> expected = {"GetInterface(IActionSystemMgr)",
+                                               "INavigationSystemMgr::OnActorArrived(9)"};
+    EXPECT_EQ(client.Log(true), expected);
 }
 
 TEST(RecordingClient, ScriptedAnswersComeInOrderThenTheDefault) {
