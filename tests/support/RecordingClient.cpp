@@ -121,13 +121,8 @@ std::string ClientCall::Describe() const {
     return "?";
 }
 
-RecordingClient& RecordingClient::Get() {
-    static RecordingClient client;
-    return client;
-}
-
 void RecordingClient::Reset() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     for (bool& present : present_)
         present = true;
     entries_.clear();
@@ -141,29 +136,29 @@ void RecordingClient::Reset() {
 }
 
 void RecordingClient::SetPresent(ClientPart part, bool present) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     present_[Index(part)] = present;
 }
 
 bool RecordingClient::IsPresent(ClientPart part) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     return present_[Index(part)];
 }
 
 void RecordingClient::ScriptStartMoving(std::vector<bool> answers, bool thereafter) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     startMovingScript_.assign(answers.begin(), answers.end());
     startMovingThereafter_ = thereafter;
 }
 
 void RecordingClient::ScriptQueryContinue(std::vector<bool> answers, bool thereafter) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     queryContinueScript_.assign(answers.begin(), answers.end());
     queryContinueThereafter_ = thereafter;
 }
 
 std::vector<ClientCall> RecordingClient::Calls() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     std::vector<ClientCall> calls;
     calls.reserve(entries_.size());
     for (const Entry& entry : entries_)
@@ -172,7 +167,7 @@ std::vector<ClientCall> RecordingClient::Calls() const {
 }
 
 std::vector<ClientCall> RecordingClient::Traces() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     std::vector<ClientCall> traces;
     for (const Entry& entry : entries_) {
         if (entry.op == ClientCall::Op::Trace)
@@ -182,7 +177,7 @@ std::vector<ClientCall> RecordingClient::Traces() const {
 }
 
 std::vector<std::string> RecordingClient::Log(bool withLookups) const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     std::vector<std::string> lines;
     for (const Entry& entry : entries_) {
         if (withLookups || entry.op != ClientCall::Op::GetInterface)
@@ -192,18 +187,18 @@ std::vector<std::string> RecordingClient::Log(bool withLookups) const {
 }
 
 void RecordingClient::ClearLog() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     entries_.clear();
     chars_.clear();
 }
 
 int RecordingClient::GetInterfaceCount() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     return getInterfaceCount_;
 }
 
 int RecordingClient::ExportCount() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     return exportCount_;
 }
 
@@ -236,7 +231,7 @@ ClientCall RecordingClient::Expand(const Entry& entry) const {
 }
 
 void RecordingClient::Record(ClientCall call) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     Entry entry;
     entry.op = call.op;
     entry.name = Keep(call.name.data(), call.name.size());
@@ -253,7 +248,7 @@ void RecordingClient::Record(ClientCall call) {
 void RecordingClient::RecordTrace(int32_t category, const char* module, int32_t level, const char* text) {
     const size_t moduleLength = module != nullptr ? std::strlen(module) : 0;
     const size_t textLength = text != nullptr ? std::strlen(text) : 0;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     Entry& entry = entries_.emplace_back();
     entry.op = ClientCall::Op::Trace;
     entry.category = category;
@@ -264,7 +259,7 @@ void RecordingClient::RecordTrace(int32_t category, const char* module, int32_t 
 }
 
 void RecordingClient::RecordKey(ClientCall::Op op, const ActorKey* key) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     Entry& entry = entries_.emplace_back();
     entry.op = op;
     if (key != nullptr)
@@ -272,14 +267,14 @@ void RecordingClient::RecordKey(ClientCall::Op op, const ActorKey* key) {
 }
 
 void RecordingClient::RecordId(ClientCall::Op op, uint32_t clientId) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     Entry& entry = entries_.emplace_back();
     entry.op = op;
     entry.clientId = clientId;
 }
 
 bool RecordingClient::NextAnswer(ClientCall::Op op) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     const bool startMoving = op == ClientCall::Op::OnActorStartMoving;
     std::deque<bool>& script = startMoving ? startMovingScript_ : queryContinueScript_;
     if (script.empty())
@@ -291,7 +286,7 @@ bool RecordingClient::NextAnswer(ClientCall::Op op) {
 
 void* RecordingClient::Lookup(const char* name) {
     const size_t length = name != nullptr ? std::strlen(name) : 0;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     ++getInterfaceCount_;
     Entry& entry = entries_.emplace_back();
     entry.op = ClientCall::Op::GetInterface;
@@ -304,7 +299,7 @@ void* RecordingClient::Lookup(const char* name) {
 }
 
 IServiceInterfaceManager* RecordingClient::Export() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SpinLock> lock(mutex_);
     ++exportCount_;
     return present_[Index(ClientPart::Manager)] ? &g_manager : nullptr;
 }

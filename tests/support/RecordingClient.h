@@ -8,10 +8,12 @@
 // is kept as a small fixed record with its strings packed in one buffer, without an allocation once
 // the log has grown, and turned into ClientCall values only when a test reads it.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/ClientInterfaces.h"
@@ -50,7 +52,10 @@ struct ClientCall {
 
 class RecordingClient {
 public:
-    static RecordingClient& Get();
+    static RecordingClient& Get() {
+        static RecordingClient client;
+        return client;
+    }
 
     // Every interface present, log and lookup counts cleared, answers back to their defaults.
     void Reset();
@@ -108,11 +113,27 @@ private:
 
     RecordingClient() = default;
 
+    // A lock held for a few stores at a time: cheaper than a mutex, and what the log's callers pay
+    // on every call.
+    class SpinLock {
+    public:
+        void lock() {
+            while (held_.exchange(true, std::memory_order_acquire)) {
+                while (held_.load(std::memory_order_relaxed))
+                    std::this_thread::yield();
+            }
+        }
+        void unlock() { held_.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> held_{false};
+    };
+
     // Both under mutex_.
     Span Keep(const char* text, size_t length);
     ClientCall Expand(const Entry& entry) const;
 
-    mutable std::mutex mutex_;
+    mutable SpinLock mutex_;
     bool present_[5] = {true, true, true, true, true};
     std::vector<Entry> entries_;
     std::string chars_;
