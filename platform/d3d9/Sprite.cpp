@@ -1,4 +1,4 @@
-// The sprite batch. Begin captures the device state and sets up source-alpha blending, no depth
+// The sprite batch. Begin saves the device states it is about to change and sets up source-alpha blending, no depth
 // test, no culling and a modulating texture stage; each Draw transforms its quad's corners at once
 // (the transform of that moment applies) and appends four vertices; Flush and End draw the queue
 // in runs of one texture. Quads stay axis-aligned screen rectangles whenever the transform is a
@@ -10,10 +10,56 @@
 #include "platform/d3d9/D3DXHookState.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr DWORD kSpriteFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// The states a batch sets, beside the blending switch that its flags choose. Begin saves these
+// alone and End puts them back, so that a batch costs the device no more than the states it changes.
+struct RenderStateValue {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+};
+struct StageStateValue {
+    DWORD stage;
+    D3DTEXTURESTAGESTATETYPE type;
+    DWORD value;
+};
+struct SamplerStateValue {
+    D3DSAMPLERSTATETYPE type;
+    DWORD value;  // of sampler 0
+};
+
+constexpr RenderStateValue kBatchRenderStates[] = {
+    {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+    {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+    {D3DRS_BLENDOP, D3DBLENDOP_ADD},
+    {D3DRS_SEPARATEALPHABLENDENABLE, FALSE},
+    {D3DRS_ALPHATESTENABLE, FALSE},
+    {D3DRS_ZENABLE, D3DZB_FALSE},
+    {D3DRS_CULLMODE, D3DCULL_NONE},
+    {D3DRS_FILLMODE, D3DFILL_SOLID},
+    {D3DRS_LIGHTING, FALSE},
+    {D3DRS_FOGENABLE, FALSE},
+    {D3DRS_STENCILENABLE, FALSE},
+    {D3DRS_COLORWRITEENABLE, 0xF},
+};
+constexpr StageStateValue kBatchStageStates[] = {
+    {0, D3DTSS_COLOROP, D3DTOP_MODULATE}, {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+    {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE}, {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+    {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
+    {0, D3DTSS_TEXCOORDINDEX, 0},         {0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE},
+    {1, D3DTSS_COLOROP, D3DTOP_DISABLE},  {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
+};
+constexpr SamplerStateValue kBatchSamplerStates[] = {
+    {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP}, {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP}, {D3DSAMP_MINFILTER, D3DTEXF_LINEAR},
+    {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR},   {D3DSAMP_MIPFILTER, D3DTEXF_NONE},
+};
+static_assert(std::size(kBatchRenderStates) + 1 == Sprite::kSavedRenderStates);
+static_assert(std::size(kBatchStageStates) == Sprite::kSavedStageStates);
+static_assert(std::size(kBatchSamplerStates) == Sprite::kSavedSamplerStates);
 // Quads per indexed draw: the most that 16-bit indices reach.
 constexpr size_t kQuadsPerDraw = 16384;
 
@@ -49,14 +95,15 @@ Sprite::Sprite(IDirect3DDevice9* device, bool recordCalls) : device_(device), re
     device_->AddRef();
     D3DXMatrixIdentity(&transform_);
     const RecorderPause pause;
-    device_->CreateStateBlock(D3DSBT_ALL, &saved_);
+    device_->CreateStateBlock(D3DSBT_ALL, &deviceObject_);
 }
 
 Sprite::~Sprite() {
     for (const Run& run : runs_)
         run.texture->Release();
-    if (saved_)
-        saved_->Release();
+    ReleaseSaved();
+    if (deviceObject_)
+        deviceObject_->Release();
     device_->Release();
 }
 
@@ -104,8 +151,7 @@ HRESULT Sprite::Begin(DWORD flags) {
     if (begun_)
         return D3DERR_INVALIDCALL;
     const RecorderPause pause;
-    if (saved_)
-        saved_->Capture();
+    SaveStates();
     begun_ = true;
     flags_ = flags;
     SetBatchStates();
@@ -184,36 +230,66 @@ void Sprite::Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT texture
     corner(x, y + h, u0, v1);
 }
 
+void Sprite::SaveStates() {
+    IDirect3DDevice9* d = device_;
+    DWORD* render = saved_.render;
+    d->GetRenderState(D3DRS_ALPHABLENDENABLE, render++);
+    for (const RenderStateValue& each : kBatchRenderStates)
+        d->GetRenderState(each.state, render++);
+    DWORD* stage = saved_.stage;
+    for (const StageStateValue& each : kBatchStageStates)
+        d->GetTextureStageState(each.stage, each.type, stage++);
+    DWORD* sampler = saved_.sampler;
+    for (const SamplerStateValue& each : kBatchSamplerStates)
+        d->GetSamplerState(0, each.type, sampler++);
+    // The references keep the caller's objects alive until End binds them again.
+    d->GetTexture(0, &saved_.texture);
+    d->GetFVF(&saved_.fvf);
+    // The batch's draws stream their vertices, which unbinds the caller's buffers.
+    d->GetStreamSource(0, &saved_.stream, &saved_.streamOffset, &saved_.streamStride);
+    d->GetIndices(&saved_.indices);
+}
+
+void Sprite::ReleaseSaved() {
+    if (saved_.texture)
+        saved_.texture->Release();
+    if (saved_.stream)
+        saved_.stream->Release();
+    if (saved_.indices)
+        saved_.indices->Release();
+    saved_.texture = nullptr;
+    saved_.stream = nullptr;
+    saved_.indices = nullptr;
+}
+
+void Sprite::RestoreStates() {
+    IDirect3DDevice9* d = device_;
+    const DWORD* render = saved_.render;
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, *render++);
+    for (const RenderStateValue& each : kBatchRenderStates)
+        d->SetRenderState(each.state, *render++);
+    const DWORD* stage = saved_.stage;
+    for (const StageStateValue& each : kBatchStageStates)
+        d->SetTextureStageState(each.stage, each.type, *stage++);
+    const DWORD* sampler = saved_.sampler;
+    for (const SamplerStateValue& each : kBatchSamplerStates)
+        d->SetSamplerState(0, each.type, *sampler++);
+    d->SetTexture(0, saved_.texture);
+    d->SetFVF(saved_.fvf);
+    d->SetStreamSource(0, saved_.stream, saved_.streamOffset, saved_.streamStride);
+    d->SetIndices(saved_.indices);
+    ReleaseSaved();
+}
+
 void Sprite::SetBatchStates() {
     IDirect3DDevice9* d = device_;
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, (flags_ & D3DXSPRITE_ALPHABLEND) ? TRUE : FALSE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
-    d->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, FALSE);
-    d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-    d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    d->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
-    d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    d->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    d->SetRenderState(D3DRS_STENCILENABLE, FALSE);
-    d->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-    d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-    d->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-    d->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    d->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    for (const RenderStateValue& each : kBatchRenderStates)
+        d->SetRenderState(each.state, each.value);
+    for (const StageStateValue& each : kBatchStageStates)
+        d->SetTextureStageState(each.stage, each.type, each.value);
+    for (const SamplerStateValue& each : kBatchSamplerStates)
+        d->SetSamplerState(0, each.type, each.value);
     d->SetFVF(kSpriteFvf);
 }
 
@@ -254,20 +330,9 @@ HRESULT Sprite::End() {
         return D3DERR_INVALIDCALL;
     const RecorderPause pause;
     DrawQueued();
-    // Put back what Begin found, except the clip: the viewport and scissor are the caller's, set
-    // while the batch was open, and stay as they are now.
-    if (saved_) {
-        D3DVIEWPORT9 viewport;
-        RECT scissor;
-        DWORD scissorOn = FALSE;
-        device_->GetViewport(&viewport);
-        device_->GetScissorRect(&scissor);
-        device_->GetRenderState(D3DRS_SCISSORTESTENABLE, &scissorOn);
-        saved_->Apply();
-        device_->SetViewport(&viewport);
-        device_->SetScissorRect(&scissor);
-        device_->SetRenderState(D3DRS_SCISSORTESTENABLE, scissorOn);
-    }
+    // The clip (viewport and scissor) is the caller's and is never the batch's: it stays as the
+    // caller set it while the batch was open.
+    RestoreStates();
     begun_ = false;
     return D3D_OK;
 }
@@ -282,11 +347,12 @@ HRESULT Sprite::OnLostDevice() {
         runs_.clear();
         vertices_.clear();
         sizedTexture_ = nullptr;
+        ReleaseSaved();
         begun_ = false;
     }
-    if (saved_) {
-        saved_->Release();
-        saved_ = nullptr;
+    if (deviceObject_) {
+        deviceObject_->Release();
+        deviceObject_ = nullptr;
     }
     return D3D_OK;
 }
@@ -295,8 +361,8 @@ HRESULT Sprite::OnResetDevice() {
     if (recordCalls_)
         lifecycle_.Count(D3DXLifecycleEvent::ResetDevice);
     const RecorderPause pause;
-    if (!saved_ && FAILED(device_->CreateStateBlock(D3DSBT_ALL, &saved_)))
-        saved_ = nullptr;
+    if (!deviceObject_ && FAILED(device_->CreateStateBlock(D3DSBT_ALL, &deviceObject_)))
+        deviceObject_ = nullptr;
     return D3D_OK;
 }
 

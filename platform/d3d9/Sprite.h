@@ -35,6 +35,9 @@ public:
     // The calls the test hooks count; none for the font's own sprite.
     const D3DXLifecycle& Lifecycle() const { return lifecycle_; }
 
+    // Room for the states a batch sets, saved at Begin.
+    static constexpr size_t kSavedRenderStates = 13, kSavedStageStates = 10, kSavedSamplerStates = 5;
+
 private:
     ~Sprite() override;
 
@@ -42,6 +45,18 @@ private:
         float x, y, z, rhw;
         D3DCOLOR color;
         float u, v;
+    };
+    // The caller's values of the states a batch sets, as Begin found them.
+    struct SavedStates {
+        DWORD render[kSavedRenderStates];
+        DWORD stage[kSavedStageStates];
+        DWORD sampler[kSavedSamplerStates];
+        // Bindings, each referenced while the batch is open.
+        IDirect3DBaseTexture9* texture = nullptr;  // stage 0's
+        IDirect3DVertexBuffer9* stream = nullptr;
+        IDirect3DIndexBuffer9* indices = nullptr;
+        UINT streamOffset = 0, streamStride = 0;
+        DWORD fvf = 0;
     };
     // Consecutive quads of one texture, which the run holds a reference on until drawn.
     struct Run {
@@ -51,6 +66,9 @@ private:
     };
 
     bool Logging() const { return recordCalls_ && d3d9test::IsRecording(); }
+    void SaveStates();
+    void RestoreStates();
+    void ReleaseSaved();
     void SetBatchStates();
     void DrawQueued();
     void Enqueue(IDirect3DTexture9* texture, UINT textureWidth, UINT textureHeight, const RECT& source, float x,
@@ -58,7 +76,10 @@ private:
 
     std::atomic<ULONG> refs_{1};
     IDirect3DDevice9* device_;
-    IDirect3DStateBlock9* saved_ = nullptr;  // the device state at Begin, put back at End
+    // A default-pool object, as the sprite's device resources are: a Reset fails until OnLostDevice
+    // lets it go, and OnResetDevice makes it again.
+    IDirect3DStateBlock9* deviceObject_ = nullptr;
+    SavedStates saved_;
     const bool recordCalls_;
     D3DXLifecycle lifecycle_;
     bool begun_ = false;

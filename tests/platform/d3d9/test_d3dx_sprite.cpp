@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -189,6 +194,290 @@ TEST_F(SpriteTest, EndPutsBackTheStatesButKeepsTheCallersClip) {
     device->GetViewport(&viewport);
     EXPECT_EQ(viewport.X, 8u);
     EXPECT_EQ(viewport.Width, 16u);
+}
+
+// Every state the device answers for, as named values, so that a difference says which one moved.
+struct StateEntry {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    bool operator==(const StateEntry& other) const { return name == other.name && bytes == other.bytes; }
+};
+
+template <typename T>
+void Add(std::vector<StateEntry>& entries, std::string name, const T& value) {
+    StateEntry entry{std::move(name), std::vector<uint8_t>(sizeof value)};
+    std::memcpy(entry.bytes.data(), &value, sizeof value);
+    entries.push_back(std::move(entry));
+}
+
+std::string Named(const char* what, int index, int sub = -1) {
+    std::string name = what;
+    name += ' ';
+    name += std::to_string(index);
+    if (sub >= 0) {
+        name += '.';
+        name += std::to_string(sub);
+    }
+    return name;
+}
+
+std::vector<StateEntry> EveryState(IDirect3DDevice9* device) {
+    std::vector<StateEntry> entries;
+    for (int state = 0; state < D3D9_RENDERSTATE_COUNT; ++state) {
+        DWORD value = 0;
+        device->GetRenderState(D3DRENDERSTATETYPE(state), &value);
+        Add(entries, Named("render state", state), value);
+    }
+    for (int stage = 0; stage < D3D9_MAX_TEXTURE_STAGES; ++stage) {
+        for (int type = 0; type < D3D9_TEXTURESTAGESTATE_COUNT; ++type) {
+            DWORD value = 0;
+            device->GetTextureStageState(DWORD(stage), D3DTEXTURESTAGESTATETYPE(type), &value);
+            Add(entries, Named("stage state", stage, type), value);
+        }
+        for (int type = 0; type < D3D9_SAMPLERSTATE_COUNT; ++type) {
+            DWORD value = 0;
+            device->GetSamplerState(DWORD(stage), D3DSAMPLERSTATETYPE(type), &value);
+            Add(entries, Named("sampler state", stage, type), value);
+        }
+        IDirect3DBaseTexture9* texture = nullptr;
+        device->GetTexture(DWORD(stage), &texture);
+        Add(entries, Named("texture", stage), texture);
+        if (texture)
+            texture->Release();
+        D3DMATRIX matrix{};
+        device->GetTransform(D3DTRANSFORMSTATETYPE(D3DTS_TEXTURE0 + stage), &matrix);
+        Add(entries, Named("texture transform", stage), matrix);
+    }
+    const D3DTRANSFORMSTATETYPE transforms[] = {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION};
+    for (D3DTRANSFORMSTATETYPE type : transforms) {
+        D3DMATRIX matrix{};
+        device->GetTransform(type, &matrix);
+        Add(entries, Named("transform", int(type)), matrix);
+    }
+    for (int index = 0; index < D3D9_MAX_LIGHTS; ++index) {
+        D3DLIGHT9 light{};
+        BOOL enabled = FALSE;
+        device->GetLight(DWORD(index), &light);
+        device->GetLightEnable(DWORD(index), &enabled);
+        Add(entries, Named("light", index), light);
+        Add(entries, Named("light enable", index), enabled);
+    }
+    D3DVIEWPORT9 viewport{};
+    device->GetViewport(&viewport);
+    Add(entries, "viewport", viewport);
+    RECT scissor{};
+    device->GetScissorRect(&scissor);
+    Add(entries, "scissor", scissor);
+    D3DMATERIAL9 material{};
+    device->GetMaterial(&material);
+    Add(entries, "material", material);
+    DWORD fvf = 0;
+    device->GetFVF(&fvf);
+    Add(entries, "fvf", fvf);
+    IDirect3DVertexBuffer9* stream = nullptr;
+    UINT offset = 0, stride = 0;
+    device->GetStreamSource(0, &stream, &offset, &stride);
+    Add(entries, "stream", stream);
+    Add(entries, "stream offset", offset);
+    Add(entries, "stream stride", stride);
+    if (stream)
+        stream->Release();
+    IDirect3DIndexBuffer9* indices = nullptr;
+    device->GetIndices(&indices);
+    Add(entries, "indices", indices);
+    if (indices)
+        indices->Release();
+    IDirect3DSurface9* target = nullptr;
+    device->GetRenderTarget(0, &target);
+    Add(entries, "render target", target);
+    if (target)
+        target->Release();
+    IDirect3DSurface9* depth = nullptr;
+    device->GetDepthStencilSurface(&depth);
+    Add(entries, "depth surface", depth);
+    if (depth)
+        depth->Release();
+    return entries;
+}
+
+struct ProbeVertex {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+    float u, v;
+};
+
+// A caller's state far from the batch's in everything the batch sets, and more besides.
+void SetCallerStates(IDirect3DDevice9* device, IDirect3DTexture9* stage0, IDirect3DTexture9* stage1,
+                     IDirect3DVertexBuffer9* stream) {
+    const std::pair<D3DRENDERSTATETYPE, DWORD> render[] = {
+        {D3DRS_ALPHABLENDENABLE, TRUE},
+        {D3DRS_SRCBLEND, D3DBLEND_ONE},
+        {D3DRS_DESTBLEND, D3DBLEND_ONE},
+        {D3DRS_BLENDOP, D3DBLENDOP_ADD},
+        {D3DRS_SEPARATEALPHABLENDENABLE, TRUE},
+        {D3DRS_SRCBLENDALPHA, D3DBLEND_ZERO},
+        {D3DRS_DESTBLENDALPHA, D3DBLEND_ONE},
+        {D3DRS_ALPHATESTENABLE, TRUE},
+        {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL},
+        {D3DRS_ALPHAREF, 0x20},
+        {D3DRS_ZENABLE, D3DZB_TRUE},
+        {D3DRS_ZFUNC, D3DCMP_ALWAYS},
+        {D3DRS_ZWRITEENABLE, FALSE},
+        {D3DRS_CULLMODE, D3DCULL_CW},
+        {D3DRS_FILLMODE, D3DFILL_SOLID},
+        {D3DRS_SHADEMODE, D3DSHADE_FLAT},
+        {D3DRS_LIGHTING, TRUE},
+        {D3DRS_AMBIENT, 0xFF203040u},
+        {D3DRS_FOGENABLE, TRUE},
+        {D3DRS_FOGCOLOR, 0xFF00FF00u},
+        {D3DRS_FOGTABLEMODE, D3DFOG_LINEAR},
+        {D3DRS_STENCILENABLE, TRUE},
+        {D3DRS_STENCILFUNC, D3DCMP_ALWAYS},
+        {D3DRS_STENCILREF, 3},
+        {D3DRS_COLORWRITEENABLE, 0x7},
+        {D3DRS_SCISSORTESTENABLE, TRUE},
+        {D3DRS_TEXTUREFACTOR, 0xFF405060u},
+    };
+    for (const auto& [state, value] : render)
+        device->SetRenderState(state, value);
+    const std::tuple<DWORD, D3DTEXTURESTAGESTATETYPE, DWORD> stages[] = {
+        {0, D3DTSS_COLOROP, D3DTOP_ADD},      {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+        {0, D3DTSS_COLORARG2, D3DTA_TFACTOR}, {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2},
+        {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
+        {0, D3DTSS_TEXCOORDINDEX, 0},         {0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2},
+        {1, D3DTSS_COLOROP, D3DTOP_MODULATE}, {1, D3DTSS_COLORARG1, D3DTA_TEXTURE},
+        {1, D3DTSS_COLORARG2, D3DTA_CURRENT}, {1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2},
+        {1, D3DTSS_ALPHAARG2, D3DTA_CURRENT}, {1, D3DTSS_TEXCOORDINDEX, 0},
+    };
+    for (const auto& [stage, type, value] : stages)
+        device->SetTextureStageState(stage, type, value);
+    const std::pair<D3DSAMPLERSTATETYPE, DWORD> samplers[] = {
+        {D3DSAMP_ADDRESSU, D3DTADDRESS_MIRROR}, {D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP},
+        {D3DSAMP_MINFILTER, D3DTEXF_POINT},     {D3DSAMP_MAGFILTER, D3DTEXF_POINT},
+        {D3DSAMP_MIPFILTER, D3DTEXF_POINT},
+    };
+    for (const auto& [type, value] : samplers) {
+        device->SetSamplerState(0, type, value);
+        device->SetSamplerState(1, type, value);
+    }
+    device->SetTexture(0, stage0);
+    device->SetTexture(1, stage1);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    device->SetStreamSource(0, stream, 8, sizeof(ProbeVertex));
+    D3DXMATRIX matrix;
+    D3DXMatrixScaling(&matrix, 2.0f, 1.5f, 1.0f);
+    device->SetTransform(D3DTS_TEXTURE0, &matrix);
+    D3DXMatrixTranslation(&matrix, 1.0f, 2.0f, 3.0f);
+    device->SetTransform(D3DTS_WORLD, &matrix);
+    D3DXMatrixRotationZ(&matrix, 0.5f);
+    device->SetTransform(D3DTS_VIEW, &matrix);
+    D3DMATERIAL9 material{};
+    material.Diffuse = {0.5f, 0.25f, 1.0f, 1.0f};
+    device->SetMaterial(&material);
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_POINT;
+    light.Diffuse = {1.0f, 0.5f, 0.25f, 1.0f};
+    light.Range = 100.0f;
+    device->SetLight(2, &light);
+    device->LightEnable(2, TRUE);
+    const D3DVIEWPORT9 viewport = {0, 0, 64, 64, 0.25f, 0.75f};
+    device->SetViewport(&viewport);
+    const RECT scissor = {1, 1, 63, 63};
+    device->SetScissorRect(&scissor);
+}
+
+// A quad over the top-left 32 x 32 pixels in the caller's states: texture coordinates past 1 so
+// that addressing shows, a colour that the blend adds.
+void DrawProbe(IDirect3DDevice9* device) {
+    const ProbeVertex quad[4] = {{0, 0, 0.5f, 1, 0x80402010u, -1.0f, -1.0f},
+                                 {32, 0, 0.5f, 1, 0x80402010u, 1.5f, -1.0f},
+                                 {0, 32, 0.5f, 1, 0x80402010u, -1.0f, 1.5f},
+                                 {32, 32, 0.5f, 1, 0x80402010u, 1.5f, 1.5f}};
+    // Wound so that the caller's clockwise culling keeps the quad.
+    const uint16_t indices[6] = {0, 2, 1, 1, 2, 3};
+    device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, indices, D3DFMT_INDEX16, quad, sizeof(ProbeVertex));
+}
+
+TEST_F(SpriteTest, EndLeavesEveryDeviceStateAsBeginFoundIt) {
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3DXCreateFontA(device.get(), 12, 0, FW_BOLD, 1, FALSE, DEFAULT_CHARSET, 0, 0, 0, "", &font), D3D_OK);
+    IDirect3DVertexBuffer9* stream = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(256, 0, 0, D3DPOOL_MANAGED, &stream, nullptr), D3D_OK);
+    IDirect3DIndexBuffer9* indexBuffer = nullptr;
+    ASSERT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indexBuffer, nullptr), D3D_OK);
+    const D3DXVECTOR3 away(40, 40, 0);
+    RECT textBox = {36, 48, 64, 64};
+    // The batches the library opens: with blending and without, sprite draws and texts in the
+    // batch, a flush inside it, and the font's own batch for a text drawn without a sprite.
+    const struct {
+        const char* what;
+        std::function<void()> batch;
+    } cases[] = {
+        {"blended draw",
+         [&] {
+             sprite->Begin(D3DXSPRITE_ALPHABLEND);
+             sprite->Draw(white, nullptr, nullptr, &away, kRed);
+             sprite->End();
+         }},
+        {"opaque draw",
+         [&] {
+             sprite->Begin(0);
+             sprite->Draw(checker, nullptr, nullptr, &away, kWhite);
+             sprite->End();
+         }},
+        {"texts and a flush",
+         [&] {
+             sprite->Begin(D3DXSPRITE_ALPHABLEND);
+             font->DrawTextA(sprite, "Aa", -1, &textBox, DT_CENTER, kWhite);
+             sprite->Flush();
+             sprite->Draw(white, nullptr, nullptr, &away, kGreen);
+             font->DrawTextA(sprite, "\xB3\xE8", -1, &textBox, DT_NOCLIP, kBlue);
+             sprite->End();
+         }},
+        {"empty batch",
+         [&] {
+             sprite->Begin(D3DXSPRITE_ALPHABLEND);
+             sprite->End();
+         }},
+        {"font's own batch", [&] { font->DrawTextA(nullptr, "Pet", -1, &textBox, DT_CENTER, kWhite); }},
+    };
+
+    // The probe as the caller's states draw it with no batch before it.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1.0f, 0);
+    SetCallerStates(device.get(), checker, white, stream);
+    DrawProbe(device.get());
+    const std::vector<uint32_t> reference = device.Pixels();
+    const auto probeArea = [&](const std::vector<uint32_t>& pixels) {
+        std::vector<uint32_t> area;
+        for (int y = 0; y < 32; ++y)
+            area.insert(area.end(), pixels.begin() + y * 64, pixels.begin() + y * 64 + 32);
+        return area;
+    };
+    ASSERT_NE(LitBox(reference, device.Width()).right, 0) << "the probe draws";
+
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        // Back to the defaults first, so that the caller's states are changes the device applies.
+        sprite->Begin(D3DXSPRITE_ALPHABLEND);
+        sprite->End();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1.0f, 0);
+        SetCallerStates(device.get(), checker, white, stream);
+        DrawProbe(device.get());                                     // the device has applied the caller's states once
+        device->SetStreamSource(0, stream, 8, sizeof(ProbeVertex));  // which the probe's draw let go
+        device->SetIndices(indexBuffer);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1.0f, 0);
+        const std::vector<StateEntry> before = EveryState(device.get());
+        each.batch();
+        const std::vector<StateEntry> after = EveryState(device.get());
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(before[i] == after[i]) << before[i].name << " changed";
+        DrawProbe(device.get());
+        EXPECT_EQ(probeArea(device.Pixels()), probeArea(reference)) << "the next draw sees the caller's states";
+    }
+    indexBuffer->Release();
+    stream->Release();
+    font->Release();
 }
 
 TEST_F(SpriteTest, DrawsAreClippedToTheViewportOfTheFlush) {
