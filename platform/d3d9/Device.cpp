@@ -105,8 +105,8 @@ HRESULT Device::MakeSwapChain(const D3DPRESENT_PARAMETERS& pp) {
     renderTarget_ = backBuffer_;
     depthStencil_ = autoDepth_;
     state_.SetDefaults(params.BackBufferWidth, params.BackBufferHeight);
-    dirty_ = kDirtyAll;
-    dirtyStages_ = dirtySamplers_ = 0xFF;
+    MarkStale(kDirtyAll);
+    dirtyStages_ = dirtySamplers_ = staleUnits_ = staleSamplers_ = 0xFF;
     arraysFvf_ = 0xFFFFFFFFu;
     if (!x11Window_ && IsHostWindowVisible(window_)) {
         x11Window_ = EglX11Window::Create(window_);
@@ -399,7 +399,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         glScissor(l, t, r - l, b - t);
         glClear(mask);
     }
-    dirty_ |= kDirtyScissor | kDirtyColorWrite | kDirtyDepth | kDirtyStencil;
+    MarkStale(kDirtyScissor | kDirtyColorWrite | kDirtyDepth | kDirtyStencil);
     return D3D_OK;
 }
 

@@ -108,6 +108,7 @@ public:
     void TouchTextureBindings() {
         dirty_ |= kDirtyStages;
         dirtyStages_ = 0xFF;
+        staleUnits_ = 0xFF;
     }
     const EglContext& Context() const { return *context_; }
     // Bookkeeping of live resources; `defaultPool` objects must be gone before a Reset succeeds.
@@ -146,6 +147,12 @@ private:
     void BindTarget();
     void ApplyState(bool pretransformed, bool hasDiffuse);
     void ApplyStages();
+    // Drops from dirty_ the groups whose values are those OpenGL was last given.
+    void SkipUnchangedGroups();
+    void MarkStale(uint32_t groups) {
+        dirty_ |= groups;
+        stale_ |= groups;
+    }
     void ApplyProjection(bool pretransformed);
     void ApplyModelView(bool pretransformed);
     void ApplyLights();
@@ -191,6 +198,25 @@ private:
     size_t arraysOffset_ = 0;
     UINT arraysStride_ = 0;
     uint32_t arraysCoordKey_ = 0;
+    // What OpenGL was last given, so that a state changed and changed back between two draws (a
+    // sprite batch's own states and the caller's, put back at its end) costs no OpenGL calls.
+    // Stale groups and units are those whose OpenGL state is unknown or was changed behind the
+    // device's back; they are sent whatever their values.
+    struct AppliedUnit {
+        bool active = false;
+        GLenum target = 0;
+        GLuint name = 0;
+        DWORD factor = 0;
+        DWORD states[D3D9_TEXTURESTAGESTATE_COUNT] = {};
+        D3DMATRIX matrix{};
+        DWORD samplers[D3D9_SAMPLERSTATE_COUNT] = {};
+    };
+    DWORD appliedRenderStates_[D3D9_RENDERSTATE_COUNT] = {};
+    RECT appliedScissor_{};
+    uint32_t stale_ = kDirtyAll;
+    AppliedUnit appliedUnits_[D3D9_MAX_TEXTURE_STAGES];
+    uint32_t staleUnits_ = 0xFF;
+    uint32_t staleSamplers_ = 0xFF;
     std::vector<StateBlock*> stateBlocks_;
     bool inScene_ = false;
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -274,17 +276,59 @@ DWORD OperationWithout(const BaseTexture* texture, DWORD op, DWORD arg1, DWORD a
     return op;
 }
 
+// The groups whose OpenGL state follows from their render states alone (and from the scissor
+// rectangle), so that equal values mean equal OpenGL state.
+constexpr uint32_t kComparedGroups = kDirtyDepth | kDirtyBlend | kDirtyAlphaTest | kDirtyRaster | kDirtyFog |
+                                     kDirtyStencil | kDirtyLighting | kDirtyColorWrite | kDirtyScissor;
+
+// The render states of each group, by the group's bit.
+struct GroupStates {
+    std::vector<DWORD> states[32];
+};
+
+const GroupStates& StatesOfGroups() {
+    static const GroupStates table = [] {
+        GroupStates made;
+        for (DWORD state = 0; state < D3D9_RENDERSTATE_COUNT; ++state) {
+            const uint32_t groups = DirtyBitsOfRenderState(state);
+            for (int bit = 0; bit < 32; ++bit) {
+                if (groups & (1u << bit))
+                    made.states[bit].push_back(state);
+            }
+        }
+        return made;
+    }();
+    return table;
+}
+
 }  // namespace
+
+void Device::SkipUnchangedGroups() {
+    uint32_t candidates = dirty_ & ~stale_ & kComparedGroups;
+    const GroupStates& groups = StatesOfGroups();
+    while (candidates) {
+        const int bit = __builtin_ctz(candidates);
+        candidates &= candidates - 1;
+        bool same = true;
+        for (DWORD state : groups.states[bit])
+            same = same && state_.renderStates[state] == appliedRenderStates_[state];
+        if (same && (1u << bit) == kDirtyScissor)
+            same = std::memcmp(&state_.scissor, &appliedScissor_, sizeof appliedScissor_) == 0;
+        if (same)
+            dirty_ &= ~(1u << bit);
+    }
+}
 
 void Device::ApplyState(bool pretransformed, bool hasDiffuse) {
     if (pretransformed != lastPretransformed_) {
         lastPretransformed_ = pretransformed;
-        dirty_ |= kDirtyModelView | kDirtyProjection | kDirtyLighting | kDirtyMaterial | kDirtyLights | kDirtyFog;
+        MarkStale(kDirtyModelView | kDirtyProjection | kDirtyLighting | kDirtyMaterial | kDirtyLights | kDirtyFog);
     }
     if (hasDiffuse != lastHasDiffuse_) {
         lastHasDiffuse_ = hasDiffuse;
-        dirty_ |= kDirtyLighting | kDirtyMaterial;
+        MarkStale(kDirtyLighting | kDirtyMaterial);
     }
+    SkipUnchangedGroups();
     if (dirty_ == 0)
         return;
     const DWORD* rs = state_.renderStates;
@@ -359,6 +403,10 @@ void Device::ApplyState(bool pretransformed, bool hasDiffuse) {
         ApplyFog(pretransformed);
     if (dirty_ & kDirtyStages)
         ApplyStages();
+    // Every group that differed was sent: OpenGL now holds all the recorded values.
+    std::memcpy(appliedRenderStates_, state_.renderStates, sizeof appliedRenderStates_);
+    appliedScissor_ = state_.scissor;
+    stale_ = 0;
     dirty_ &= kDirtyTarget;
 }
 
@@ -523,20 +571,44 @@ void Device::ApplyStages() {
     int active = 0;
     while (active < units_ && state_.stageStates[active][D3DTSS_COLOROP] != D3DTOP_DISABLE)
         ++active;
+    const DWORD factorBits = state_.renderStates[D3DRS_TEXTUREFACTOR];
     GLfloat factor[4];
-    UnpackColor(state_.renderStates[D3DRS_TEXTUREFACTOR], factor);
+    UnpackColor(factorBits, factor);
 
+    bool touched = false;
     for (int unit = 0; unit < units_; ++unit) {
         const uint32_t bit = 1u << unit;
         if (!((dirtyStages_ | dirtyBindings_ | dirtySamplers_) & bit))
             continue;
-        glActiveTexture(GL_TEXTURE0 + unit);
         const DWORD* ts = state_.stageStates[unit];
+        const DWORD* ss = state_.samplerStates[unit];
         BaseTexture* texture = state_.textures[unit];
         const GLenum target = texture ? texture->Storage().Target() : GL_TEXTURE_2D;
-        if ((dirtyBindings_ & bit) && !(dirtyStages_ & bit) && unit < active)
-            glBindTexture(target, texture->Storage().Name());
+        const GLuint name = texture ? texture->Storage().Name() : whiteTexture_;
+        const bool runs = unit < active;
+        AppliedUnit& applied = appliedUnits_[unit];
+        if (!(staleUnits_ & bit) && ((dirtyStages_ | dirtyBindings_) & bit) && runs == applied.active &&
+            (!runs || (applied.target == target && applied.name == name && applied.factor == factorBits &&
+                       std::memcmp(applied.states, ts, sizeof applied.states) == 0 &&
+                       std::memcmp(&applied.matrix, &state_.textureMatrices[unit], sizeof applied.matrix) == 0))) {
+            dirtyStages_ &= ~bit;
+            dirtyBindings_ &= ~bit;
+        }
+        if (!(staleSamplers_ & bit) && (dirtySamplers_ & bit) &&
+            std::memcmp(applied.samplers, ss, sizeof applied.samplers) == 0) {
+            dirtySamplers_ &= ~bit;
+        }
+        if (!((dirtyStages_ | dirtyBindings_ | (runs ? dirtySamplers_ : 0u)) & bit))
+            continue;
+        touched = true;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        if ((dirtyBindings_ & bit) && !(dirtyStages_ & bit) && runs) {
+            glBindTexture(target, name);
+            applied.name = name;
+        }
         if (dirtyStages_ & bit) {
+            staleUnits_ &= ~bit;
+            applied.active = runs;
             for (GLenum each : {GL_TEXTURE_2D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_3D}) {
                 Enable(each, unit < active && each == target);
             }
@@ -550,8 +622,13 @@ void Device::ApplyStages() {
                 dirtyBindings_ &= ~bit;
                 continue;
             }
+            applied.target = target;
+            applied.name = name;
+            applied.factor = factorBits;
+            std::memcpy(applied.states, ts, sizeof applied.states);
+            applied.matrix = state_.textureMatrices[unit];
             // A stage without a texture samples white, so that its operations still see the diffuse.
-            glBindTexture(target, texture ? texture->Storage().Name() : whiteTexture_);
+            glBindTexture(target, name);
             glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
             SetCombiner(false,
                         OperationWithout(texture, ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]),
@@ -581,8 +658,9 @@ void Device::ApplyStages() {
             LoadTextureMatrix(state_.textureMatrices[unit], ts[D3DTSS_TEXTURETRANSFORMFLAGS],
                               generation != D3DTSS_TCI_PASSTHRU);
         }
-        if (unit < active && (dirtySamplers_ & bit)) {
-            const DWORD* ss = state_.samplerStates[unit];
+        if (runs && (dirtySamplers_ & bit)) {
+            staleSamplers_ &= ~bit;
+            std::memcpy(applied.samplers, ss, sizeof applied.samplers);
             const GLuint sampler = samplers_[unit];
             glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressOf(ss[D3DSAMP_ADDRESSU])));
             glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressOf(ss[D3DSAMP_ADDRESSV])));
@@ -602,6 +680,8 @@ void Device::ApplyStages() {
         dirtyStages_ &= ~bit;
         dirtyBindings_ &= ~bit;
     }
-    glActiveTexture(GL_TEXTURE0);
-    glMatrixMode(GL_MODELVIEW);
+    if (touched) {
+        glActiveTexture(GL_TEXTURE0);
+        glMatrixMode(GL_MODELVIEW);
+    }
 }

@@ -339,6 +339,62 @@ TEST_F(DeviceTest, StateChangedBetweenDrawsReachesTheNextDraw) {
     blue->Release();
 }
 
+// The device sends OpenGL only the states that differ from what it sent last; a state changed and
+// put back before the next draw must still draw as set, and so must the states that a clear or a
+// texture upload changes in OpenGL behind the recorded values.
+TEST_F(DeviceTest, StatesPutBackOrChangedBehindTheDeviceDrawAsRecorded) {
+    Use2D();
+    IDirect3DTexture9* green = MakeTexture(1, 1, {0xFF00FF00u});
+    IDirect3DTexture9* blue = MakeTexture(1, 1, {0xFF0000FFu});
+    ASSERT_TRUE(green && blue);
+    const auto fill = [&] {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.f, 0);
+        FillPixels(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+    };
+
+    // Only red is written; the clear writes every channel, and the next draw still writes red only.
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, D3DCOLORWRITEENABLE_RED);
+    fill();
+    EXPECT_TRUE(ColorNear(Pixel(8, 8), 0xFF0000, 0));
+    fill();
+    EXPECT_TRUE(ColorNear(Pixel(8, 8), 0xFF0000, 0)) << "after a clear";
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+
+    // A clear of one rectangle scissors in OpenGL; the draw after it covers the whole target.
+    const D3DRECT corner = {0, 0, 4, 4};
+    device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFF000000u, 1.f, 0);
+    FillPixels(0, 0, kWidth, kHeight, 0xFF808080u);
+    EXPECT_TRUE(ColorNear(Pixel(12, 12), 0x808080, 0));
+
+    // States changed and put back with no draw between.
+    device->SetTexture(0, green);
+    fill();
+    EXPECT_TRUE(ColorNear(Pixel(8, 8), 0x00FF00, 0));
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    device->SetTexture(0, blue);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+    device->SetTexture(0, green);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+    fill();
+    EXPECT_TRUE(ColorNear(Pixel(8, 8), 0x00FF00, 0)) << "put back";
+
+    // A texture made and filled binds itself in OpenGL; the stage still samples its own texture.
+    IDirect3DTexture9* red = MakeTexture(1, 1, {0xFFFF0000u});
+    ASSERT_NE(red, nullptr);
+    fill();
+    EXPECT_TRUE(ColorNear(Pixel(8, 8), 0x00FF00, 0)) << "after another texture's upload";
+
+    device->SetTexture(0, nullptr);
+    red->Release();
+    green->Release();
+    blue->Release();
+}
+
 TEST_F(DeviceTest, VertexColourAsEmissive) {
     device->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_COLOR1);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
