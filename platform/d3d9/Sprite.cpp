@@ -1,8 +1,9 @@
-// The sprite batch. Begin saves the device states it is about to change and sets up source-alpha blending, no depth
-// test, no culling and a modulating texture stage; each Draw transforms its quad's corners at once
-// (the transform of that moment applies) and appends four vertices; Flush and End draw the queue
-// in runs of one texture. Quads stay axis-aligned screen rectangles whenever the transform is a
-// scale and a move, which lets a software rasteriser take its fast path.
+// The sprite batch. Begin saves the device states it is about to change and sets up source-alpha
+// blending, no depth test, no culling and a modulating texture stage; End puts the saved states
+// back. Each Draw transforms its quad's corners at once (the transform of that moment applies) and
+// appends four vertices; Flush and End draw the queue in runs of one texture. Quads stay
+// axis-aligned screen rectangles whenever the transform is a scale and a move, which lets a
+// software rasteriser take its fast path.
 
 #include "platform/d3d9/Sprite.h"
 
