@@ -1,5 +1,6 @@
 // Applying the recorded Direct3D state to OpenGL's fixed-function pipeline before a draw. Only the
-// groups marked dirty since the last draw are sent.
+// groups marked dirty since the last draw are sent, and of those only the ones whose values differ
+// from what OpenGL was last given.
 #include "platform/d3d9/Device.h"
 
 #include "platform/d3d9/DeviceSurface.h"
