@@ -23,6 +23,24 @@ bool IsFinite(const NiPoint3& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
+// Nearest first, equal distances in the order found. A pick usually finds a handful of hits, where
+// insertion sort is fastest and, unlike std::stable_sort, asks for no buffer.
+template <typename Iterator>
+void SortByDistance(Iterator first, Iterator last) {
+    constexpr long SHORT_RUN = 16;
+    if (last - first > SHORT_RUN) {
+        std::stable_sort(first, last, [](const auto& a, const auto& b) { return a.GetDistance() < b.GetDistance(); });
+        return;
+    }
+    for (Iterator next = first; next != last; ++next) {
+        auto record = std::move(*next);
+        Iterator hole = next;
+        for (; hole != first && record.GetDistance() < (hole - 1)->GetDistance(); --hole)
+            *hole = std::move(*(hole - 1));
+        *hole = std::move(record);
+    }
+}
+
 }  // namespace
 
 NiPick::Results::Results(unsigned int initialSize, unsigned int growBy)
@@ -57,8 +75,7 @@ bool NiPick::PickObjects(const NiPoint3& origin, const NiPoint3& direction, bool
     if (MayReach(m_spTarget))
         PickObject(m_spTarget);
     if (m_eSortType == SORT) {
-        std::stable_sort(m_kResults.m_kRecords.begin() + before, m_kResults.m_kRecords.end(),
-                         [](const Record& a, const Record& b) { return a.m_fDistance < b.m_fDistance; });
+        SortByDistance(m_kResults.m_kRecords.begin() + before, m_kResults.m_kRecords.end());
     }
     return m_kResults.GetSize() > before;
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -71,6 +72,38 @@ TEST(PickSettings, TypeAndSortChooseWhichHitsAndInWhatOrder) {
         for (unsigned int i = 0; i < pick.GetResults().GetSize(); ++i)
             hits.push_back(pick.GetResults().GetAt(i)->GetAVObject());
         EXPECT_EQ(hits, c.expected) << c.type << " " << c.sort;
+    }
+}
+
+// Sorted hits come nearest first and equal distances keep the order found, for a few hits and for
+// many: floors at shuffled heights, each height twice.
+TEST(PickSettings, SortedHitsKeepTheOrderFoundForEqualDistances) {
+    for (int heights : {3, 30}) {
+        std::vector<int> order;
+        for (int h = 0; h < heights; ++h)
+            order.insert(order.end(), {h, h});
+        std::shuffle(order.begin(), order.end(), std::mt19937(heights));
+        NiNodePtr root = new NiNode;
+        std::vector<NiTriShape*> floors;
+        for (int h : order) {
+            floors.push_back(MakeQuad(10.0f, float(h)));
+            root->AttachChild(floors.back());
+        }
+        root->Update(0.0f);
+        NiPick pick;
+        pick.SetTarget(root);
+        ASSERT_TRUE(pick.PickObjects({1, 2, 100}, {0, 0, -1}));
+        std::vector<NiAVObject*> expected;
+        for (int h = heights - 1; h >= 0; --h) {
+            for (size_t slot = 0; slot < order.size(); ++slot) {
+                if (order[slot] == h)
+                    expected.push_back(floors[slot]);
+            }
+        }
+        std::vector<NiAVObject*> hits;
+        for (unsigned int i = 0; i < pick.GetResults().GetSize(); ++i)
+            hits.push_back(pick.GetResults().GetAt(i)->GetAVObject());
+        EXPECT_EQ(hits, expected) << heights << " heights";
     }
 }
 
