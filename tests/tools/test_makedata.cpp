@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/NiVFile.h"
@@ -223,6 +224,35 @@ TEST_F(SampleData, EveryModelLoadsWithItsTextures) {
         EXPECT_EQ(image.info.fileType, c.type) << c.file;
         EXPECT_EQ(image.info.format, c.format) << c.file;
         EXPECT_EQ(image.info.levels, c.levels) << c.file;
+    }
+}
+
+// The blob shadow is drawn at four fifths of its texture's alpha and its middle lies under the
+// pet's body, so it must stay dark out to half its radius to be seen beside the feet; it fades to
+// nothing before its square's border, which would otherwise show.
+TEST_F(SampleData, TheBlobShadowIsDarkToHalfItsRadiusAndClearAtItsBorder) {
+    CVFile* file = files_->OpenVFile((kData + "shadow.bmp").c_str(), kVFileRead);
+    ASSERT_NE(file, nullptr);
+    std::string content(file->GetSize(), '\0');
+    ASSERT_TRUE(file->Read(content.data(), static_cast<uint32_t>(content.size())));
+    file->Close();
+    Image image;
+    ASSERT_TRUE(DecodeImage(content.data(), content.size(), &image));
+    const uint32_t size = image.info.width;
+    ASSERT_EQ(image.info.height, size);
+    ASSERT_GE(size, 8u);
+    const auto alpha = [&](uint32_t x, uint32_t y) -> int { return image.bytes[(size_t(y) * size + x) * 4 + 3]; };
+    const uint32_t middle = size / 2, quarter = size / 4, last = size - 1;
+
+    EXPECT_GE(alpha(middle, middle), 192);
+    for (const auto& [x, y] : {std::pair{middle - quarter, middle},
+                               {middle + quarter, middle},
+                               {middle, middle - quarter},
+                               {middle, middle + quarter}})
+        EXPECT_GE(alpha(x, y), 128) << "at half the radius, " << x << ", " << y;
+    for (uint32_t i = 0; i < size; ++i) {
+        for (const auto& [x, y] : {std::pair{i, 0u}, {i, last}, {0u, i}, {last, i}})
+            ASSERT_EQ(alpha(x, y), 0) << "on the border, " << x << ", " << y;
     }
 }
 

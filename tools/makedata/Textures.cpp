@@ -115,9 +115,11 @@ Picture CloudsPicture() {
 
 Picture ShadowPicture() {
     return Draw(64, 64, [](float x, float y) {
+        // Dark well out from the middle, which the pet's body hides, then fading smoothly to
+        // nothing before the rim.
         const float d = std::hypot(x - 31.5f, y - 31.5f) / 32.0f;
-        const float alpha = std::clamp(1.0f - d, 0.0f, 1.0f);
-        return Argb(alpha * alpha * 0.8f, 0, 0, 0);
+        const float t = std::clamp((1.0f - d) / 0.65f, 0.0f, 1.0f);
+        return Argb(0.85f * t * t * (3.0f - 2.0f * t), 0, 0, 0);
     });
 }
 
