@@ -78,7 +78,9 @@ public:
 
     // Wearing items (KfmActor_Items.cpp): each runs at once when this actor (and the item) is ready
     // and nothing is queued here, else it waits in this actor's queue. A null item or name, the
-    // wearer itself and an actor the wearer hangs under are refused.
+    // wearer itself and an actor the wearer hangs under are refused, and so is every change that
+    // would take away a node a skin outside it deforms by, or leave a worn skin deforming by nodes
+    // that neither the item nor this actor keeps alive.
     // The item replaces this actor's part of the name (or joins the actor) and deforms with this
     // actor's bones.
     void AddSkinItem(PetActor* item, const char* name) override;

@@ -45,6 +45,88 @@ void MarkAttached(PetActorInternal& item) {
         animated->SetLightRefresh();
 }
 
+bool Inside(const NiAVObject* object, const NiAVObject& subtree) {
+    for (; object; object = object->GetParent()) {
+        if (object == &subtree)
+            return true;
+    }
+    return false;
+}
+
+// Whether the test holds for the skin's root parent or one of its bones.
+template <class Test>
+bool AnySkinNode(const NiSkinInstance& skin, Test test) {
+    if (test(skin.GetRootParent()))
+        return true;
+    for (unsigned int bone = 0; bone < skin.GetBoneCount(); ++bone) {
+        if (test(skin.GetBone(bone)))
+            return true;
+    }
+    return false;
+}
+
+// Whether the test holds for the skin of a geometry in the object's subtree, the subtree of skip
+// left out.
+template <class Test>
+bool AnySkin(const NiAVObject& object, const NiAVObject* skip, Test test) {
+    if (&object == skip)
+        return false;
+    if (const NiGeometry* geometry = NiDynamicCast(NiGeometry, &object)) {
+        const NiSkinInstance* skin = NiSkinInstance::GetSkinInstance(geometry);
+        return skin && test(*skin);
+    }
+    if (const NiNode* node = NiDynamicCast(NiNode, &object)) {
+        for (unsigned int slot = 0; slot < node->GetArrayCount(); ++slot) {
+            const NiAVObject* child = node->GetAt(slot);
+            if (child && AnySkin(*child, skip, test))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A skin does not hold its bones or its root parent, so no subtree may leave the scene, and be
+// freed, while a skin outside it deforms by one of its nodes.
+bool UsedAsBones(const NiAVObject& subtree) {
+    const NiAVObject* top = &subtree;
+    while (top->GetParent())
+        top = top->GetParent();
+    return AnySkin(*top, &subtree, [&](const NiSkinInstance& skin) {
+        return AnySkinNode(skin, [&](const NiAVObject* node) { return Inside(node, subtree); });
+    });
+}
+
+// Whether the node lives and dies with the wearer: it belongs to the wearer's own model, not to an
+// actor that hangs under it and may leave it.
+bool OwnNode(const NiAVObject* node, const PetActorInternal& wearer) {
+    for (; node; node = node->GetParent()) {
+        if (const PetActorInternal* actor = NiDynamicCast(PetActorInternal, node))
+            return actor == &wearer;
+    }
+    return false;
+}
+
+bool Leaves(const NiAVObject* node, const NiAVObject* leaving) { return leaving && Inside(node, *leaving); }
+
+// Whether the item's skins deform, once worn, by nodes that the item or the wearer keeps alive:
+// their own, the wearer's, or (with a root) those a binding to the wearer's skeleton gives them.
+// The part leaving the wearer keeps nothing alive.
+bool SkinsStayAlive(const NiAVObject& item, const PetActorInternal& wearer, NiNode* bindRoot,
+                    const NiAVObject* leaving) {
+    const auto unbindable = [&](const NiAVObject* node) {
+        if (!node || !node->GetName().Exists())
+            return true;
+        const NiAVObject* found = bindRoot->GetObjectByName(node->GetName());
+        return !found || Leaves(found, leaving);
+    };
+    const auto lost = [&](const NiAVObject* node) {
+        return node && (Leaves(node, leaving) || !(Inside(node, item) || OwnNode(node, wearer)));
+    };
+    return !AnySkin(item, nullptr, [&](const NiSkinInstance& skin) {
+        return (!bindRoot || AnySkinNode(skin, unbindable)) && AnySkinNode(skin, lost);
+    });
+}
+
 NiAVObject* FirstChild(const NiNode& node) {
     for (unsigned int slot = 0; slot < node.GetArrayCount(); ++slot) {
         if (NiAVObject* child = node.GetAt(slot))
@@ -118,9 +200,12 @@ void KfmActor::AddAdornmentImpl(PetActor* handle, const char* partName, const ch
     NiNode* dummy = FindDescendantNode(*this, dummyName);
     if (!dummy)
         return;
+    NiNode* previous = FindDescendantNode(*dummy, kItemRootName);
+    if ((previous && UsedAsBones(*previous)) || UsedAsBones(*item) || !SkinsStayAlive(*item, *this, nullptr, nullptr))
+        return;
     // Held before the previous adornment goes: it may be this very item.
     const PetActorInternalPtr hold = item;
-    if (NiNode* previous = FindDescendantNode(*dummy, kItemRootName))
+    if (previous)
         dummy->DetachChild(previous);
     TakeFromWorld(*item);
     item->SetName(kItemRootName);
@@ -136,7 +221,7 @@ void KfmActor::RemoveAdornmentFromImpl(const char* dummyName) {
         return;
     NiNode* dummy = FindDescendantNode(*this, dummyName);
     NiNode* item = dummy ? FindDescendantNode(*dummy, kItemRootName) : nullptr;
-    if (!item)
+    if (!item || UsedAsBones(*item))
         return;
     const NiAVObjectPtr detached = dummy->DetachChild(item);
     SetLightRefresh();
@@ -144,7 +229,7 @@ void KfmActor::RemoveAdornmentFromImpl(const char* dummyName) {
 
 void KfmActor::RemoveAdornmentImpl(const char* name) {
     NiNode* node = name ? FindDescendantNode(*this, name) : nullptr;
-    if (!node)
+    if (!node || UsedAsBones(*node))
         return;
     NiAVObjectPtr detached;
     if (NiNode* parent = node->GetParent())
@@ -156,10 +241,14 @@ void KfmActor::AddSkinItemImpl(PetActor* handle, const char* name) {
     PetActorInternal* item = PetActorInternal::FromHandle(handle);
     if (!name || !CanWear(item))
         return;
+    NiNode* part = FindDescendantNode(*this, name);
+    NiNode* root = manager_ ? NiDynamicCast(NiNode, manager_->GetNIFRoot()) : nullptr;
+    if ((part && UsedAsBones(*part)) || UsedAsBones(*item) || !SkinsStayAlive(*item, *this, root, part))
+        return;
     const PetActorInternalPtr hold = item;
     TakeFromWorld(*item);
     item->SetName(name);
-    if (NiNode* part = FindDescendantNode(*this, name)) {
+    if (part) {
         item->SetAppCulled(part->GetAppCulled());
         NiNode* parent = part->GetParent();
         const NiAVObjectPtr replaced = parent->DetachChild(part);
@@ -167,7 +256,7 @@ void KfmActor::AddSkinItemImpl(PetActor* handle, const char* name) {
     } else {
         AttachChild(item, true);
     }
-    RebindSkinRecursive(manager_ ? NiDynamicCast(NiNode, manager_->GetNIFRoot()) : nullptr, item);
+    RebindSkinRecursive(root, item);
     SetLightRefresh();
 }
 

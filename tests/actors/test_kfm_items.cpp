@@ -246,6 +246,59 @@ TEST_F(KfmItems, RebindingAnswersFalseOnlyForWhatItCannotBind) {
     EXPECT_TRUE(KfmActor::RebindSkinRecursive(root, pet->GetActorLight())) << "neither node nor geometry";
 }
 
+// Skins do not hold the nodes they deform by: a node that a skin outside it still uses stays, while
+// the skin's own subtree may go.
+TEST_F(KfmItems, NodesThatSkinsDeformByAreNotRemoved) {
+    KfmActor* pet = Pet();
+    NifActor* vest = Item("vest", "vest.nif");
+    pet->AddSkinItem(vest, "body_part");
+    const std::string before = Scene();
+    pet->RemoveAdornment("Bip01 Spine");
+    pet->RemoveAdornment("Bip01");
+    EXPECT_EQ(Scene(), before);
+    const NiPoint3* positions = nullptr;
+    const NiPoint3* normals = nullptr;
+    for (const char* name : {"skin", "vest"}) {
+        const NiGeometry* geometry = NiDynamicCast(NiGeometry, pet->GetObjectByName(NiFixedString(name)));
+        ASSERT_NE(geometry, nullptr) << name;
+        EXPECT_TRUE(NiSkinInstance::GetDeformedVertices(*geometry, positions, normals)) << name;
+    }
+
+    pet->RemoveAdornment("body_part");
+    EXPECT_EQ(pet->GetObjectByName(NiFixedString("vest")), nullptr) << "the skin item goes with its skin";
+}
+
+// An item bound to one wearer's bones goes to another only where its skins find bones that will
+// live as long as they do; otherwise it stays with the first.
+TEST_F(KfmItems, ABoundSkinItemStaysWithItsWearerWhenAnotherCannotKeepItsBones) {
+    WriteStatic("pet\\box.nif");
+    ASSERT_TRUE(restest::SaveKfm(At("pet\\box.kfm"), "box.nif", {}));
+    KfmActor* pet = Pet();
+    KfmActor* box = Pet("box", false, "pet\\box.kfm");
+    KfmActor* other = Pet("other");
+    ASSERT_TRUE(pet->IsReady() && box->IsReady() && other->IsReady());
+    NifActor* vest = Item("vest", "vest.nif");
+    pet->AddSkinItem(vest, "body_part");
+    ASSERT_EQ(vest->GetParent(), Root(pet));
+    const std::string before = Scene();
+
+    box->AddSkinItem(vest, "coat");
+    other->AddAdornment(vest, "vest", "head_dummy");
+    EXPECT_EQ(Scene(), before);
+    EXPECT_EQ(vest->GetParent(), Root(pet));
+
+    // Bones the new wearer has are taken over.
+    other->AddSkinItem(vest, "body_part");
+    ASSERT_EQ(vest->GetParent(), Root(other));
+    const NiGeometry* geometry = NiDynamicCast(NiGeometry, vest->GetObjectByName(NiFixedString("vest")));
+    EXPECT_EQ(NiSkinInstance::GetSkinInstance(geometry)->GetBone(0),
+              Root(other)->GetObjectByName(NiFixedString("Bip01 Spine")));
+    world_->DestroyActor(PetActorInternal::ToHandle(pet));
+    const NiPoint3* positions = nullptr;
+    const NiPoint3* normals = nullptr;
+    EXPECT_TRUE(NiSkinInstance::GetDeformedVertices(*geometry, positions, normals));
+}
+
 // The world lets go of the item itself, not of other actors that share its name, then or later.
 TEST_F(KfmItems, AnItemLeavingItsWorldTakesNoActorOfTheSameNameAlong) {
     KfmActor* pet = Pet();
