@@ -82,6 +82,7 @@ void KfmActor::SetModelAsync(const char* file) {
         return;
     }
     ListenTo(kfmRes_);
+    modelOn_ = false;
     manager_ = nullptr;
     animTime_ = 0.0f;
 }
@@ -93,6 +94,7 @@ void KfmActor::PutModelOn() {
     animTime_ = 0.0f;
     // A KFM that did not read has no manager: the actor then shows nothing.
     manager_ = kfmRes_ ? kfmRes_->CloneActorManager() : nullptr;
+    modelOn_ = true;
     if (!manager_)
         return;
     if (NiAVObject* root = manager_->GetNIFRoot())

@@ -72,7 +72,9 @@ public:
     void InitializeTrailEffect(const char*) override {}
     bool HasTorsoAnchor() override { return torsoFound_ != 0; }
     void GetTorsoAnchor(float* x, float* y) override;
-    bool IsReady() override { return IsReadyWith(kfmRes_); }
+    // Ready once this actor's own model is on, not merely its description loaded: another actor
+    // may have loaded the description at once while this one still waits for its finish.
+    bool IsReady() override { return IsReadyWith(modelOn_ ? kfmRes_.Get() : nullptr); }
     // Unhidden once the last command queued now has run; at once when nothing is queued.
     void Show() override;
 
@@ -175,6 +177,8 @@ private:
     uint8_t lightRefresh_ = 1;
     KfmResPtr kfmRes_;
     NiActorManagerPtr manager_;
+    // Whether the model of kfmRes_ was put on (with or without a manager).
+    bool modelOn_ = false;
     uint8_t walkFinished_ = 1;
     Path walkPath_;
     Path scratchPath_;

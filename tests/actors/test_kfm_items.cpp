@@ -135,6 +135,25 @@ TEST_F(KfmItems, WhatIsQueuedOnTheWearerRunsInOrderOnceItsModelArrives) {
     EXPECT_EQ(pet->GetActorManager()->GetTargetAnimation(), actortest::kWalk);
 }
 
+// Another actor of the same description loading it at once does not put this actor's model on:
+// what it is asked meanwhile waits for its own.
+TEST_F(KfmItems, AWearerWaitsForItsOwnModelWhenAnotherLoadedTheDescriptionAtOnce) {
+    KfmActor* pet = Pet("pet", true);
+    KfmActor* twin = Pet("twin");
+    ASSERT_TRUE(twin->IsReady());
+    ASSERT_EQ(pet->GetActorManager(), nullptr);
+    EXPECT_FALSE(pet->IsReady());
+    const PetActorInternalPtr hat = Item("hat", "hat.nif");
+    pet->AddAdornment(hat, "brim", "head_dummy");
+    pet->PlayAnimationByID(actortest::kWalk);
+    EXPECT_EQ(pet->GetQueue().size(), 2u);
+
+    ASSERT_TRUE(Pump([&] { return pet->GetQueue().empty(); }));
+    EXPECT_TRUE(pet->IsReady());
+    EXPECT_EQ(hat->GetParent(), Find(pet, "head_dummy"));
+    EXPECT_EQ(pet->GetActorManager()->GetTargetAnimation(), actortest::kWalk);
+}
+
 TEST_F(KfmItems, ANewAdornmentReplacesTheOneAtItsDummyAndRemovalsTakeThemOff) {
     KfmActor* pet = Pet();
     std::vector<std::string> ticks;
