@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "actors/GfxSpecialEffect.h"
+#include "actors/GfxEffect.h"
 #include "platform/engine/scene/NiNode.h"
 
 class GfxEffectNode : public NiNode {

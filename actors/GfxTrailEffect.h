@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "actors/GfxSpecialEffect.h"
+#include "actors/GfxEffect.h"
 #include "platform/engine/math/NiPoint2.h"
 #include "platform/engine/math/NiPoint3.h"
 #include "platform/engine/scene/NiGeometryGroupManager.h"

@@ -1,4 +1,4 @@
-#include "actors/GfxSpecialEffect.h"
+#include "actors/GfxEffect.h"
 
 #include "actors/EffectDesc.h"
 #include "actors/GfxTrailEffect.h"
