@@ -1,6 +1,7 @@
 // One whole frame at 1024 × 768: 2,000 textured objects culled for the camera and drawn through the
 // back-to-front sorter, then presented. Reports frames per second.
 
+#include "bench/CheckerTexture.h"
 #include "platform/engine/core/NiInit.h"
 #include "platform/engine/core/NiMemory.h"
 #include "platform/engine/images/NiPixelData.h"
@@ -28,20 +29,6 @@ constexpr int kHeight = 768;
 constexpr int kColumns = 50;
 constexpr int kRows = 40;  // 2,000 objects
 constexpr int kTextures = 8;
-
-NiSourceTexturePtr MakeTexture(int seed) {
-    NiPixelDataPtr pixels = NiPixelData::Create(64, 64, NiPixelFormat::RGBA32);
-    uint8_t* texel = pixels->GetPixels();
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x, texel += 4) {
-            texel[0] = static_cast<uint8_t>(x * 4 + seed * 31);
-            texel[1] = static_cast<uint8_t>(y * 4);
-            texel[2] = static_cast<uint8_t>(((x / 8 + y / 8) & 1) * 255);
-            texel[3] = 255;
-        }
-    }
-    return NiSourceTexture::Create(pixels);
-}
 
 // A unit quad facing the camera (which looks along +x), centred at (0, y, z) in its own space.
 NiTriShapePtr MakeQuad(float y, float z) {
@@ -87,7 +74,7 @@ void BM_Frame2000TexturedObjects(benchmark::State& state) {
     light->AttachAffectedNode(root);
     std::vector<NiTexturingPropertyPtr> texturing;
     for (int i = 0; i < kTextures; ++i)
-        texturing.push_back(new NiTexturingProperty(MakeTexture(i)));
+        texturing.push_back(new NiTexturingProperty(MakeCheckerTexture(i, 31)));
     NiMaterialPropertyPtr material = new NiMaterialProperty;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/GameApp.h"
+#include "bench/CheckerTexture.h"
 #include "bench/MedianRatio.h"
 #include "platform/engine/core/NiMemory.h"
 #include "platform/engine/images/NiPixelData.h"
@@ -71,20 +72,6 @@ public:
 private:
     std::filesystem::path root_;
 };
-
-NiSourceTexturePtr MakeTexture(int seed) {
-    NiPixelDataPtr pixels = NiPixelData::Create(64, 64, NiPixelFormat::RGBA32);
-    uint8_t* texel = pixels->GetPixels();
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x, texel += 4) {
-            texel[0] = static_cast<uint8_t>(x * 4 + seed * 61);
-            texel[1] = static_cast<uint8_t>(y * 4);
-            texel[2] = static_cast<uint8_t>(((x / 8 + y / 8) & 1) * 255);
-            texel[3] = 255;
-        }
-    }
-    return NiSourceTexture::Create(pixels);
-}
 
 // A quad in the plane x = 30 facing a camera at the origin that looks along +x (+y up, +z right).
 NiTriShapePtr MakeQuad(float y, float z) {
@@ -227,7 +214,7 @@ bool Prepare(Frames& f) {
     f.scene = new NiNode;
     std::vector<NiTexturingPropertyPtr> texturing;
     for (int i = 0; i < kTextures; ++i)
-        texturing.push_back(new NiTexturingProperty(MakeTexture(i)));
+        texturing.push_back(new NiTexturingProperty(MakeCheckerTexture(i, 61)));
     NiMaterialPropertyPtr material = new NiMaterialProperty;
     material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
     for (int row = 0; row < kRows; ++row) {

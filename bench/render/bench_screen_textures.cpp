@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CheckerTexture.h"
 #include "bench/MedianRatio.h"
 #include "bench/ui/UiBenchLibrary.h"
 #include "platform/d3d9/d3dx9math.h"
@@ -36,20 +37,6 @@ struct Scene {
     std::vector<IDirect3DTexture9*> deviceTextures;
 };
 Scene* scene = nullptr;
-
-NiSourceTexturePtr MakeTexture(int seed) {
-    NiPixelDataPtr pixels = NiPixelData::Create(64, 64, NiPixelFormat::RGBA32);
-    uint8_t* texel = pixels->GetPixels();
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x, texel += 4) {
-            texel[0] = static_cast<uint8_t>(x * 4 + seed * 61);
-            texel[1] = static_cast<uint8_t>(y * 4);
-            texel[2] = static_cast<uint8_t>(((x / 8 + y / 8) & 1) * 255);
-            texel[3] = 200;
-        }
-    }
-    return NiSourceTexture::Create(pixels);
-}
 
 // Texture i's place: a grid over the window, each turned a little further.
 void Place(int i, int& left, int& top, float& angle) {
@@ -110,7 +97,7 @@ bool Prepare(Scene& s) {
         return false;
     NiDX9Renderer* renderer = NiDX9Renderer::GetRenderer();
     for (int t = 0; t < kTextures; ++t)
-        s.textures.push_back(MakeTexture(t));
+        s.textures.push_back(MakeCheckerTexture(t, 61));
     for (int i = 0; i < kCount; ++i) {
         int left = 0;
         int top = 0;

@@ -38,6 +38,7 @@
 #include "actors/ShadowManager.h"
 #include "app/GameApp.h"
 #include "app/core/TextUtil.h"
+#include "bench/CheckerTexture.h"
 #include "bench/MedianRatio.h"
 #include "platform/engine/core/NiMemory.h"
 #include "platform/engine/images/NiPixelData.h"
@@ -89,20 +90,6 @@ constexpr int kTextures = 8;
 constexpr int kShadows = 200;
 constexpr int kTextPoints = 1000;
 constexpr float kStep = 1.0f / 60.0f;
-
-NiSourceTexturePtr MakeTexture(int seed) {
-    NiPixelDataPtr pixels = NiPixelData::Create(64, 64, NiPixelFormat::RGBA32);
-    uint8_t* texel = pixels->GetPixels();
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x, texel += 4) {
-            texel[0] = static_cast<uint8_t>(x * 4 + seed * 31);
-            texel[1] = static_cast<uint8_t>(y * 4);
-            texel[2] = static_cast<uint8_t>(((x / 8 + y / 8) & 1) * 255);
-            texel[3] = 255;
-        }
-    }
-    return NiSourceTexture::Create(pixels);
-}
 
 // A textured square of side 8 in the plane z = 0, centred on (x, y), facing +z.
 NiTriShapePtr MakeMesh(float x, float y) {
@@ -172,7 +159,7 @@ struct Scene {
         world = static_cast<World*>(app->CreateWorld("bench"));
         std::vector<NiTexturingPropertyPtr> texturing;
         for (int i = 0; i < kTextures; ++i)
-            texturing.push_back(new NiTexturingProperty(MakeTexture(i)));
+            texturing.push_back(new NiTexturingProperty(MakeCheckerTexture(i, 31)));
         NiMaterialPropertyPtr material = new NiMaterialProperty;
         material->SetEmittance(NiColor(1.0f, 1.0f, 1.0f));
         for (int row = 0; row < kRows; ++row) {
