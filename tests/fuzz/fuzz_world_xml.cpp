@@ -99,10 +99,11 @@ std::vector<std::string> SavedTags(const std::string& path) {
 void FuzzLevel(const Folder& folder, World& world, const std::string& text) {
     folder.Write("level.xml", text);
     world.LoadLevel("level.xml");
+    // A model without a name (a sky of an empty file name) is saved with an empty one.
     std::vector<std::string> names;
     for (uint32_t slot = 0; slot < world.GetModelCount(); ++slot) {
-        if (const char* name = world.GetModelName(slot))
-            names.push_back(name);
+        const char* name = world.GetModelName(slot);
+        names.push_back(name ? name : "");
     }
     world.SaveLevel("saved.xml");
     fuzz::Require(SavedModels((folder.root / "saved.xml").string()) == names, "the saved level names every model");
